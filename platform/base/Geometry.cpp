@@ -1,0 +1,103 @@
+#include "platform/base/Geometry.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/base/Numbers.h"
+
+namespace engine {
+namespace {
+
+// Splits "{a,b}" into its two texts; false when the braces or the comma are
+// missing.
+bool splitPair(const std::string& text, std::string& first, std::string& second) {
+    size_t open = text.find('{');
+    size_t close = text.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close <= open) return false;
+    std::string inner = text.substr(open + 1, close - open - 1);
+    size_t comma = inner.find(',');
+    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) return false;
+    first = inner.substr(0, comma);
+    second = inner.substr(comma + 1);
+    return true;
+}
+
+bool parsePair(const std::string& text, float& a, float& b) {
+    std::string first, second;
+    if (!splitPair(text, first, second)) return false;
+    if (first.find_first_of("{}") != std::string::npos || second.find_first_of("{}") != std::string::npos)
+        return false;
+    a = parseFloat(first);
+    b = parseFloat(second);
+    return true;
+}
+
+std::string pairText(float a, float b, const char* numberFormat) {
+    std::string format = std::string("{") + numberFormat + "," + numberFormat + "}";
+    return formatString(format.c_str(), static_cast<double>(a), static_cast<double>(b));
+}
+
+}  // namespace
+
+bool Rect::containsPoint(const Point& p) const {
+    return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+}
+
+bool Rect::intersectsRect(const Rect& o) const {
+    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
+             o.getMaxY() < getMinY());
+}
+
+Rect Rect::unionWithRect(const Rect& o) const {
+    float minX = std::min(getMinX(), o.getMinX());
+    float minY = std::min(getMinY(), o.getMinY());
+    float maxX = std::max(getMaxX(), o.getMaxX());
+    float maxY = std::max(getMaxY(), o.getMaxY());
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Point pointFromString(const std::string& text) {
+    Point p;
+    if (!parsePair(text, p.x, p.y)) return Point();
+    return p;
+}
+
+Size sizeFromString(const std::string& text) {
+    Size s;
+    if (!parsePair(text, s.width, s.height)) return Size();
+    return s;
+}
+
+Rect rectFromString(const std::string& text) {
+    // "{{x,y},{w,h}}": the outer braces hold two brace groups.
+    size_t open = text.find('{');
+    size_t close = text.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close <= open) return Rect();
+    std::string inner = text.substr(open + 1, close - open - 1);
+    size_t firstClose = inner.find('}');
+    if (firstClose == std::string::npos) return Rect();
+    size_t secondOpen = inner.find('{', firstClose);
+    if (secondOpen == std::string::npos) return Rect();
+    std::string between = inner.substr(firstClose + 1, secondOpen - firstClose - 1);
+    if (between.find(',') == std::string::npos) return Rect();
+    Point origin;
+    Size size;
+    if (!parsePair(inner.substr(0, firstClose + 1), origin.x, origin.y)) return Rect();
+    if (!parsePair(inner.substr(secondOpen), size.width, size.height)) return Rect();
+    return Rect(origin.x, origin.y, size.width, size.height);
+}
+
+std::string stringFromPoint(const Point& p, const char* numberFormat) {
+    return pairText(p.x, p.y, numberFormat);
+}
+
+std::string stringFromSize(const Size& s, const char* numberFormat) {
+    return pairText(s.width, s.height, numberFormat);
+}
+
+std::string stringFromRect(const Rect& r, const char* numberFormat) {
+    return "{" + pairText(r.origin.x, r.origin.y, numberFormat) + "," +
+           pairText(r.size.width, r.size.height, numberFormat) + "}";
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the player and its tests need. Safe to run again:
+# when everything is present it does nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  googletest libgtest-dev libgmock-dev
+  clang libclang-rt-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libbox2d-dev libois-dev libpugixml-dev libx11-dev
+  xvfb xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

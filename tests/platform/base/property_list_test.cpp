@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
+#include "platform/base/PropertyList.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+const char* sample =
+    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+    "<key>ROOT</key><array><dict><key>id</key><string>7</string>"
+    "<key>n</key><integer>3</integer><key>r</key><real>1.5</real>"
+    "<key>t</key><true/><key>f</key><false/></dict></array>"
+    "<key>z</key><string>a&amp;b</string></dict></plist>";
+}
+
+TEST(PropertyList, ReadsEveryScalarAsText) {
+    Dictionary* root = dictionaryWithContentsOfString(sample);
+    ASSERT_NE(root, nullptr);
+    Array* models = root->arrayForKey("ROOT");
+    ASSERT_NE(models, nullptr);
+    auto* model = dynamic_cast<Dictionary*>(models->objectAtIndex(0));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->valueForKey("id"), "7");
+    EXPECT_EQ(model->valueForKey("n"), "3");
+    EXPECT_EQ(model->valueForKey("r"), "1.5");
+    EXPECT_EQ(model->valueForKey("t"), "1");
+    EXPECT_EQ(model->valueForKey("f"), "0");
+    EXPECT_EQ(root->valueForKey("z"), "a&b");
+    AutoreleasePool::sharedPool().drain();
+}
+
+TEST(PropertyList, WritesAndReadsBackInOrder) {
+    testsupport::TempDir dir;
+    Dictionary* root = dictionaryWithContentsOfString(sample);
+    ASSERT_TRUE(writePropertyListToFile(root, dir.path() + "/out.plist"));
+    std::string first = testsupport::readFile(dir.path() + "/out.plist");
+    Dictionary* again = dictionaryWithContentsOfFile(dir.path() + "/out.plist");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(propertyListText(again), first);
+    EXPECT_EQ(again->allKeys(), (std::vector<std::string>{"ROOT", "z"}));
+    AutoreleasePool::sharedPool().drain();
+}
+
+TEST(PropertyList, MalformedInputGivesNothingAndALogLine) {
+    std::string deep = "<plist><dict><key>a</key>";
+    for (int i = 0; i < 5000; ++i) deep += "<array>";
+    const std::string cases[] = {
+        "", "<plist>", "<plist><dict><key>a</key><string>x</dict></plist>",
+        "<plist><array></array></plist>", "not xml at all", std::string(sample).substr(0, 120), deep,
+    };
+    for (const auto& text : cases) {
+        ScopedLogCapture log;
+        EXPECT_EQ(dictionaryWithContentsOfString(text), nullptr) << text.substr(0, 60);
+        EXPECT_TRUE(log.contains("[PropertyList]"));
+    }
+    ScopedLogCapture log;
+    EXPECT_EQ(dictionaryWithContentsOfFile("/nonexistent/file.plist"), nullptr);
+    EXPECT_TRUE(log.contains("cannot read"));
+}
+
+TEST(FileUtils, ResolvesAgainstTheResourceRoot) {
+    testsupport::TempDir dir;
+    dir.write("data/a.xml", "x");
+    FileUtils& files = FileUtils::sharedFileUtils();
+    files.setResourceRoot(dir.path());
+    EXPECT_TRUE(files.isFileExist("data/a.xml"));
+    EXPECT_FALSE(files.isFileExist("data"));
+    EXPECT_FALSE(files.isFileExist("data/b.xml"));
+    EXPECT_EQ(files.fullPathForFilename("/abs"), "/abs");
+    EXPECT_EQ(files.getFileData("data/a.xml").value_or(""), "x");
+    files.setResourceRoot("");
+    EXPECT_EQ(files.getResourceRoot(), executableDirectory());
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/base/Containers.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Random.h"
+
+using namespace engine;
+
+struct IntCase { const char* text; int expected; };
+
+TEST(Numbers, IntegersFromDataText) {
+    const IntCase cases[] = {
+        {"", 0}, {"abc", 0}, {"12", 12}, {" 7", 7}, {"+3", 3}, {"-5", -5}, {"12abc", 12},
+        {"99999999999", std::numeric_limits<int>::max()},
+        {"-99999999999", std::numeric_limits<int>::min()}, {"3.9", 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.expected) << c.text;
+    EXPECT_EQ(parseUnsigned("4294967295"), 4294967295u);
+    EXPECT_EQ(parseUnsigned("99999999999"), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(parseUnsigned("-1"), 0u);
+    EXPECT_EQ(parseInt64("1700000000000"), 1700000000000LL);
+}
+
+TEST(Numbers, FloatsFromDataText) {
+    struct Case { const char* text; float expected; };
+    const Case cases[] = {
+        {"", 0}, {"x", 0}, {"2.5", 2.5f}, {"-0.25", -0.25f}, {"1e3", 1000}, {"nan", 0},
+        {"1e999", std::numeric_limits<float>::max()}, {"-1e999", -std::numeric_limits<float>::max()},
+        {"1e-999", 0}, {"3,5", 3},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(parseFloat(c.text), c.expected) << c.text;
+}
+
+TEST(Numbers, BooleansAndConversions) {
+    EXPECT_FALSE(parseBool(""));
+    EXPECT_FALSE(parseBool("0"));
+    EXPECT_FALSE(parseBool("false"));
+    EXPECT_TRUE(parseBool("1"));
+    EXPECT_TRUE(parseBool("yes"));
+    EXPECT_EQ(floatToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(floatToInt(-2.7), -2);
+    EXPECT_EQ(floatToInt(1e20), std::numeric_limits<int>::max());
+    EXPECT_EQ(formatString("%f", 2.5), "2.500000");
+}
+
+TEST(Geometry, TextFormsReadAndMalformedReadsZero) {
+    EXPECT_EQ(pointFromString("{1.5,-2}"), Point(1.5f, -2));
+    EXPECT_EQ(sizeFromString("{ 10 , 20 }"), Size(10, 20));
+    EXPECT_EQ(rectFromString("{{1,2},{3,4}}"), Rect(1, 2, 3, 4));
+    const char* malformed[] = {"", "{", "}", "{1}", "{1,2,3}", "1,2", "{{1,2}", "{,}", "}{"};
+    for (const char* text : malformed) {
+        EXPECT_EQ(pointFromString(text), Point()) << text;
+        EXPECT_EQ(rectFromString(text), Rect()) << text;
+    }
+    EXPECT_EQ(stringFromPoint(Point(1, 2), "%.3f"), "{1.000,2.000}");
+    EXPECT_EQ(stringFromRect(Rect(1, 2, 3, 4), "%.0f"), "{{1,2},{3,4}}");
+    EXPECT_EQ(Rect(0, 0, 1, 1).unionWithRect(Rect(2, 3, 1, 1)), Rect(0, 0, 3, 4));
+}
+
+TEST(Containers, DictionaryKeepsInsertionOrderAndTypes) {
+    Dictionary* dict = Dictionary::create();
+    dict->setString("1", "b");
+    dict->setString("2", "a");
+    dict->setObject(Array::create(), "list");
+    dict->setString("3", "b");  // replacing keeps the position
+    EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"b", "a", "list"}));
+    EXPECT_EQ(dict->valueForKey("b"), "3");
+    EXPECT_EQ(dict->valueForKey("missing"), "");
+    EXPECT_EQ(dict->valueForKey("list"), "");
+    EXPECT_EQ(dict->dictionaryForKey("list"), nullptr);
+    EXPECT_NE(dict->arrayForKey("list"), nullptr);
+    dict->removeObjectForKey("b");
+    EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"a", "list"}));
+    EXPECT_EQ(dict->valueForKey("a"), "2");
+    AutoreleasePool::sharedPool().drain();
+}
+
+TEST(Containers, MembersAreRetainedAndReleased) {
+    String* text = String::create("x");
+    text->retain();
+    {
+        Array* array = Array::create();
+        array->addObject(text);
+        array->addObject(text);
+        EXPECT_EQ(text->retainCount(), 4u);  // ours, the pool's, two slots
+        array->removeObject(text);
+        EXPECT_EQ(text->retainCount(), 3u);
+    }
+    AutoreleasePool::sharedPool().drain();  // the array goes, and the pool's reference
+    EXPECT_EQ(text->retainCount(), 1u);
+    text->release();
+}
+
+TEST(Random, FifteenBitsAndSeeded) {
+    randomSeed(42);
+    int first = randomNext();
+    bool sawHigh = false;
+    for (int i = 0; i < 10000; ++i) {
+        int value = randomNext();
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, randomMax);
+        sawHigh = sawHigh || value > 30000;
+    }
+    EXPECT_TRUE(sawHigh);
+    randomSeed(42);
+    EXPECT_EQ(randomNext(), first);
+}

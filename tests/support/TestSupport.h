@@ -1,0 +1,39 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, writing files, a display.
+#include <cstdlib>
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary directory, removed with the
+// object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return root; }
+    // Writes a file below the folder, making parent folders; returns its path.
+    std::string write(const std::string& relative, const std::string& content) const;
+
+private:
+    std::string root;
+};
+
+std::string readFile(const std::string& path);
+
+// True when an X display is available. Without one, windowed tests skip,
+// except when PLAYER_REQUIRE_DISPLAY is set (CI), where they fail instead.
+bool haveDisplay();
+
+}  // namespace testsupport
+
+#define REQUIRE_DISPLAY()                                                     \
+    do {                                                                      \
+        if (!testsupport::haveDisplay()) {                                    \
+            if (std::getenv("PLAYER_REQUIRE_DISPLAY"))                        \
+                FAIL() << "PLAYER_REQUIRE_DISPLAY is set but DISPLAY is not"; \
+            GTEST_SKIP() << "no display";                                     \
+        }                                                                     \
+    } while (0)
