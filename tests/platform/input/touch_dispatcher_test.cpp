@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/MouseTouches.h"
 #include "platform/input/TouchDispatcher.h"
 
 using namespace engine;
@@ -154,5 +155,26 @@ TEST(Touch, KeepsStartPreviousAndCurrentLocations) {
     EXPECT_EQ(touch->getLocationInView(), Point(5, 9));
     EXPECT_EQ(touch->getStartLocation(), Point(1, 638));
     EXPECT_EQ(touch->getDelta(), Point(1, -3));
+    AutoreleasePool::sharedPool().drain();
+}
+
+TEST(MouseTouches, PressMoveReleaseIsOneTouchAndMovesWithoutPressAreIgnored) {
+    TouchDispatcher dispatcher;
+    Log log;
+    Recorder recorder("r", log);
+    dispatcher.addTargetedDelegate(&recorder, 0, true);
+    {
+        MouseTouches mouse(&dispatcher);
+        mouse.moved({1, 1}, {1, 99});  // hovering: no touch
+        mouse.buttonDown({5, 5}, {5, 95});
+        mouse.moved({6, 5}, {6, 95});
+        mouse.buttonUp({7, 5}, {7, 95});
+        mouse.buttonUp({7, 5}, {7, 95});
+        mouse.buttonDown({5, 5}, {5, 95});
+        mouse.buttonDown({5, 5}, {5, 95});  // a lost release cancels the old touch
+        EXPECT_TRUE(mouse.isDown());
+    }  // destroyed while down: no event, no leak
+    EXPECT_EQ(log, (Log{"r.began", "r.moved", "r.ended", "r.began", "r.cancelled", "r.began"}));
+    dispatcher.removeAllDelegates();
     AutoreleasePool::sharedPool().drain();
 }

@@ -1,0 +1,3 @@
+#include "platform/os/Steam.h"
+
+bool SteamAPI_Init() { return false; }
