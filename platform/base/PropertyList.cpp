@@ -64,7 +64,9 @@ Ref* readValue(const pugi::xml_node& node, int depth, bool& ok) {
 
 Dictionary* parse(const char* data, size_t size, const std::string& origin) {
     pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_buffer(data, size, pugi::parse_default, pugi::encoding_utf8);
+    // A text made only of blanks is a value like any other ("<string> </string>").
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    pugi::xml_parse_result result = document.load_buffer(data, size, options, pugi::encoding_utf8);
     if (!result) {
         writeLogLine("[PropertyList] cannot parse " + origin + ": " + result.description());
         return nullptr;
@@ -95,6 +97,7 @@ void appendEscaped(std::string& out, const std::string& text) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
+            case '\r': out += "&#13;"; break;  // a raw one would read back as a line feed
             default: out += c;
         }
     }

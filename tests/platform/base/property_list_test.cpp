@@ -44,6 +44,20 @@ TEST(PropertyList, WritesAndReadsBackInOrder) {
     AutoreleasePool::sharedPool().drain();
 }
 
+// Texts that XML would otherwise drop or rewrite must come back unchanged.
+TEST(PropertyList, BlankTextsAndCarriageReturnsSurviveARoundTrip) {
+    const std::string values[] = {" ", "  ", "\t\n", "a\rb", "\r\n", "line\nbreak", " padded "};
+    Dictionary* root = Dictionary::create();
+    for (size_t i = 0; i < std::size(values); ++i) root->setString(values[i], "k" + std::to_string(i));
+    root->setString("blank key", " ");
+    Dictionary* again = dictionaryWithContentsOfString(propertyListText(root));
+    ASSERT_NE(again, nullptr);
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(again->valueForKey("k" + std::to_string(i)), values[i]) << i;
+    EXPECT_EQ(again->valueForKey(" "), "blank key");
+    AutoreleasePool::sharedPool().drain();
+}
+
 TEST(PropertyList, MalformedInputGivesNothingAndALogLine) {
     std::string deep = "<plist><dict><key>a</key>";
     for (int i = 0; i < 5000; ++i) deep += "<array>";
