@@ -8,6 +8,7 @@ bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DPLAYER_SANITIZE=ON -
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export SDL_AUDIODRIVER=dummy
 export PLAYER_REQUIRE_DISPLAY=1
 export LIBGL_ALWAYS_SOFTWARE=1

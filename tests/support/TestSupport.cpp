@@ -34,6 +34,17 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
+    if (const char* old = std::getenv(variable)) previous = std::string(old);
+    if (value) setenv(variable, value, 1);
+    else unsetenv(variable);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (previous) setenv(name.c_str(), previous->c_str(), 1);
+    else unsetenv(name.c_str());
+}
+
 bool haveDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;

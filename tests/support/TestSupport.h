@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: temporary folders, writing files, a display.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -22,6 +23,20 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+// Sets (or, with a null value, unsets) an environment variable for the
+// lifetime of the object, then restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> previous;
+};
 
 // True when an X display is available. Without one, windowed tests skip,
 // except when PLAYER_REQUIRE_DISPLAY is set (CI), where they fail instead.

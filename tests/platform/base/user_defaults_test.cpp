@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
 
 #include "platform/base/Containers.h"
@@ -17,6 +16,7 @@
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
+using testsupport::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,24 +31,6 @@ struct StoreFixture : ::testing::Test {
     }
     std::string filePath() const { return dir.path() + "/Test Game/UserDefaults.xml"; }
     void TearDown() override { AutoreleasePool::sharedPool().drain(); }
-};
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = std::string(old);
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
 };
 
 }  // namespace
