@@ -18,6 +18,9 @@ public:
     Ref* autorelease();
     unsigned retainCount() const { return refCount; }
 
+    // What the scheduler calls for a target scheduled every frame.
+    virtual void update(float /*dt*/) {}
+
 protected:
     Ref() = default;
 
