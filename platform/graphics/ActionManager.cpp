@@ -1,21 +1,148 @@
 #include "platform/graphics/ActionManager.h"
 
+#include <algorithm>
+
+#include "platform/actions/Action.h"
+#include "platform/base/Log.h"
+#include "platform/base/Scheduler.h"
+#include "platform/graphics/Node.h"
+
 namespace engine {
 
-// Holds no actions yet: the actions module replaces this file.
 ActionManager* ActionManager::sharedManager() {
-    static ActionManager* manager = new ActionManager();
+    static ActionManager* manager = [] {
+        auto* made = new ActionManager();
+        Scheduler::sharedScheduler()->scheduleUpdateForTarget(made, Scheduler::systemPriority, false);
+        return made;
+    }();
     return manager;
 }
 
-void ActionManager::addAction(Action*, Node*, bool) {}
-void ActionManager::removeAction(Action*) {}
-void ActionManager::removeActionByTag(int, Node*) {}
-void ActionManager::removeAllActionsFromTarget(Node*) {}
-Action* ActionManager::getActionByTag(int, Node*) const { return nullptr; }
-unsigned ActionManager::numberOfRunningActionsInTarget(Node*) const { return 0; }
-void ActionManager::pauseTarget(Node*) {}
-void ActionManager::resumeTarget(Node*) {}
-void ActionManager::update(float) {}
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Element* ActionManager::find(Node* target) const {
+    auto it = byTarget.find(target);
+    return it == byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        writeLogLine("[ActionManager] an action needs an action and a target");
+        return;
+    }
+    action->retain();  // held across a move from another target
+    if (action->managedTarget) removeAction(action);
+
+    Element* element = find(target);
+    if (!element) {
+        elements.push_back(std::make_unique<Element>(Element{target, {}, paused}));
+        element = elements.back().get();
+        byTarget[target] = element;
+    }
+    element->actions.push_back(action);  // takes the reference above
+    action->managedTarget = target;
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Element* element, std::size_t index) {
+    Action* action = element->actions[index];
+    element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
+    action->managedTarget = nullptr;
+    action->stop();
+    action->autorelease();
+}
+
+void ActionManager::dropIfEmpty(Element* element) {
+    if (!element->actions.empty()) return;
+    byTarget.erase(element->target);
+    elements.erase(std::find_if(elements.begin(), elements.end(),
+                                [element](const std::unique_ptr<Element>& e) { return e.get() == element; }));
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action || !action->managedTarget) return;
+    Element* element = find(action->managedTarget);
+    if (!element) return;
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it == element->actions.end()) return;
+    removeAt(element, static_cast<std::size_t>(it - element->actions.begin()));
+    dropIfEmpty(element);
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    for (std::size_t i = 0; i < element->actions.size(); ++i) {
+        if (element->actions[i]->getTag() == tag) {
+            removeAt(element, i);
+            dropIfEmpty(element);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    // Stopping an action may run code that adds actions to this target:
+    // keep going until the list is empty.
+    while (!element->actions.empty()) removeAt(element, element->actions.size() - 1);
+    dropIfEmpty(element);
+}
+
+void ActionManager::removeAllActions() {
+    while (!elements.empty()) removeAllActionsFromTarget(elements.back()->target);
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+    if (tag == Action::invalidTag) return nullptr;
+    Element* element = find(target);
+    if (!element) return nullptr;
+    for (Action* action : element->actions)
+        if (action->getTag() == tag) return action;
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+    Element* element = find(target);
+    return element ? static_cast<unsigned>(element->actions.size()) : 0u;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+    Element* element = find(target);
+    return element && element->paused;
+}
+
+void ActionManager::update(float dt) {
+    std::vector<Node*> targets;
+    targets.reserve(elements.size());
+    for (const auto& element : elements) {
+        element->target->retain();
+        targets.push_back(element->target);
+    }
+    for (Node* target : targets) {
+        Element* element = find(target);
+        if (!element || element->paused) continue;
+        std::vector<Action*> actions = element->actions;
+        for (Action* action : actions) action->retain();
+        for (Action* action : actions) {
+            element = find(target);
+            if (!element || element->paused) break;
+            if (action->managedTarget != target) continue;  // taken off by an earlier action
+            action->step(dt);
+            if (action->managedTarget == target && action->isDone()) removeAction(action);
+        }
+        for (Action* action : actions) action->release();
+    }
+    for (Node* target : targets) target->release();
+}
 
 }  // namespace engine
