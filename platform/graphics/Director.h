@@ -1,29 +1,100 @@
 #pragma once
-// The director: what runs (the scene), how time passes (the scheduler, the
-// action manager) and the size of the design space that nodes live in.
+// The director: which scene runs, how time passes (the scheduler, the action
+// manager, frame hooks) and the main loop.
+//
+// A frame: the scene asked for by runWithScene or replaceScene takes over
+// (never in the middle of a frame); the frame hooks run; the scheduler
+// advances; the running scene is visited and drawn (visit and draw run also
+// without GL, only the GL calls are skipped); the autorelease pool drains.
+//
+// The loop (`run`) takes the window's events, runs a frame every animation
+// interval while animation is on, and returns when the window is closed or
+// `end` is called. Tests step frames themselves with `mainLoop(dt)`.
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/base/Geometry.h"
 
 namespace engine {
 
 class ActionManager;
+class GLView;
+class Scene;
 class Scheduler;
 
 class Director {
 public:
+    using FrameHook = std::function<void(float dt)>;
+
     static Director* sharedDirector();
 
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view; }
     Scheduler* getScheduler() const { return scheduler; }
     ActionManager* getActionManager() const { return actionManager; }
 
-    // The design size in points (layers and scenes take it).
-    Size getWinSize() const { return winSize; }
-    void setWinSize(const Size& size) { winSize = size; }
+    // The design size in points (layers and scenes take it); zero without
+    // a view.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Point getVisibleOrigin() const;
+
+    // The scene takes over at the start of the next frame.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene; }
+    // Ends the loop after the current frame; the running scene exits.
+    void end();
+
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval; }
+    // While stopped the loop only takes events: no frames, no time passes.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating; }
+
+    // Work that runs once at the start of every frame, before the scheduler
+    // (input capture, audio callbacks). A hook may remove hooks, itself too.
+    int addFrameHook(FrameHook hook);
+    void removeFrameHook(int id);
+
+    // One frame of dt seconds.
+    void mainLoop(float dt);
+    // Runs until the view asks to close or end() is called; returns 0.
+    int run();
+
+    unsigned getTotalFrames() const { return totalFrames; }
+    float getDeltaTime() const { return deltaTime; }
+
+    // Exits and releases the running and waiting scenes (the end of a run,
+    // tests).
+    void purgeScenes();
 
 private:
     Director();
+    void setNextScene();
+    void drawScene();
+
+    struct Hook {
+        int id;
+        FrameHook call;
+        bool removed = false;
+    };
+
+    GLView* view = nullptr;
     Scheduler* scheduler;
     ActionManager* actionManager;
-    Size winSize;
+    Scene* runningScene = nullptr;
+    Scene* nextScene = nullptr;
+    double animationInterval = 1.0 / 60;
+    bool animating = true;
+    bool restartClock = true;
+    bool endRequested = false;
+    std::vector<std::shared_ptr<Hook>> hooks;
+    int nextHookId = 1;
+    unsigned totalFrames = 0;
+    float deltaTime = 0;
 };
 
 }  // namespace engine
