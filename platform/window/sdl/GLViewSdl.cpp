@@ -74,11 +74,13 @@ bool GLView::openWindow(const std::string& title, int width, int height) {
     // The input library needs an X11 window; SDL's own choice is overridable
     // through SDL_VIDEODRIVER.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        writeLogLine(std::string("[GLView] no display, running without a window: ") + SDL_GetError());
-        return false;
+    if (!videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            writeLogLine(std::string("[GLView] no display, running without a window: ") + SDL_GetError());
+            return false;
+        }
+        videoStarted = true;
     }
-    videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -117,8 +119,8 @@ void GLView::closeWindow() {
     glContext = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted = false;
+    // SDL's video stays up: quitting it closes the display connection, which
+    // unloads the GL driver while the driver still holds memory.
 }
 
 void GLView::setViewName(const std::string& name) {

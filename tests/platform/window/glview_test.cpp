@@ -175,6 +175,7 @@ TEST(GLView, MouseBecomesOneTouchAndEscapeTheBackKey) {
     EXPECT_EQ(keys.backs, 1);
     TouchDispatcher::sharedDispatcher()->removeDelegate(&touches);
     KeypadDispatcher::sharedDispatcher()->removeDelegate(&keys);
+    AutoreleasePool::sharedPool().drain();
 }
 
 TEST(GLView, MinimiseAndRestoreCallTheLifecycleOncePerChange) {
