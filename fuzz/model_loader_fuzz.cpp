@@ -1,0 +1,82 @@
+// Model loader: any input, read as a model file in both passes, loads
+// without a fault; every model it made writes its dictionaries; a clean
+// leaves nothing behind.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/KZModelCompound.h"
+#include "model/KZModelController.h"
+#include "model/attributes/KZPAttributeGroup.h"
+#include "model/attributes/KZPAttributeString.h"
+#include "model/classes/KZModelComponent.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
+
+namespace {
+
+// Stand-ins with a group and string attributes, so that records reach
+// attribute readers.
+class FuzzModel : public KZModelCompound {
+public:
+    FuzzModel() : KZModelCompound("FuzzModel", "Untitled") {
+        KZPAttributeGroup* group = addAttribute<KZPAttributeGroup>("Group");
+        addAttribute<KZPAttributeString>("Text", 0, group)->setDefaultValue("default");
+    }
+    KZModel* clone() override { return finishClone(new FuzzModel()); }
+};
+
+class FuzzComponent : public KZModelComponent {
+public:
+    FuzzComponent() : KZModelComponent("FuzzComponent", "") {}
+    KZModel* clone() override { return finishClone(new FuzzComponent()); }
+};
+
+std::string dataRoot;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink([](const std::string&) {});  // parse errors are expected here
+    char pattern[] = "/tmp/kzplayer-model-fuzz-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    dataRoot = pattern;
+    std::filesystem::create_directories(dataRoot + "/data");
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataRoot, ignored);
+    });
+    engine::FileUtils::sharedFileUtils().setResourceRoot(dataRoot);
+    KZModelController* controller = KZModelController::sharedModelController();
+    controller->registerFactory("FuzzModel", [] { return new FuzzModel(); });
+    controller->registerFactory("FuzzComponent", [] { return new FuzzComponent(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        // The plain suffix is the fallback of both passes: one file serves both.
+        std::ofstream out(dataRoot + "/data/FuzzModel.0.xml", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    KZModelController* controller = KZModelController::sharedModelController();
+    controller->clean();
+    bool done = false;
+    for (int step = 0; step < 64 && !done; ++step) done = controller->loadStep("data");
+    if (!done) {
+        std::fprintf(stderr, "loader did not finish\n");
+        std::abort();
+    }
+    for (const char* className : {"FuzzModel", "FuzzComponent"}) {
+        for (KZModel* model : controller->getModelsOfClass(className)) {
+            model->getDictionary();
+            model->getConnectionsDictionary();
+            model->clone();
+        }
+    }
+    controller->clean();
+    return 0;
+}

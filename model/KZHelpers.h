@@ -1,0 +1,18 @@
+#pragma once
+// Small free functions shared across the player: the debug log, the foot of
+// a perpendicular on a line and one-dimensional gradient noise.
+#include "platform/base/Geometry.h"
+
+// printf-style debug log line. The text is cut to its first 254 bytes. Never
+// pass text from data as the format: use "%s".
+void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Foot of the perpendicular from (px, py) on the line through (x1, y1) and
+// (x2, y2). x1 is nudged so that a vertical line does not divide by zero.
+engine::Point projectPointOnLine(float x1, float y1, float x2, float y2, float px, float py);
+
+// Fills the noise tables from engine::randomNext. gradientNoise1D runs it on
+// its first call; calling it again draws new tables.
+void initGradientNoise();
+// Gradient noise, roughly within -1 to 1 and 0 at whole numbers.
+double gradientNoise1D(double x);

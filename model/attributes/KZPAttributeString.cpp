@@ -1,0 +1,33 @@
+#include "model/attributes/KZPAttributeString.h"
+
+KZPAttributeString* KZPAttributeString::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeString(owner, flags));
+}
+
+void KZPAttributeString::setDefaultValue(const std::string& text) {
+    value = text;
+    defaultValue = text;
+}
+
+void KZPAttributeString::setValue(const std::string& text) {
+    value = text;
+    valueChanged();
+}
+
+void KZPAttributeString::initWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initWithDictionary(dictionary);
+    value = dictionary ? dictionary->valueForKey("value") : std::string();
+}
+
+engine::Dictionary* KZPAttributeString::getDictionary() {
+    engine::Dictionary* dictionary = KZPAttribute::getDictionary();
+    // Always written: a missing "value" reads back as the empty text, not as
+    // the default.
+    dictionary->setString(value, "value");
+    return dictionary;
+}
+
+void KZPAttributeString::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeString*>(other)) value = source->value;
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "model/attributes/KZPAttributeGroup.h"
+#include "platform/base/PropertyList.h"
+#include "tests/model/ModelFixture.h"
+
+using engine::Dictionary;
+
+namespace {
+
+using ModelTest = ModelFixture;
+
+Dictionary* parse(const std::string& body) {
+    return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+}
+
+TEST_F(ModelTest, NewModelHasNameAttributeAndNextId) {
+    TestModel* model = create<TestModel>("TestModel");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->getId(), controller->getIdCounter());
+    EXPECT_EQ(model->getClassName(), "TestModel");
+    EXPECT_TRUE(model->hasClassName("TestModel"));
+    EXPECT_FALSE(model->hasClassName("testmodel"));
+    EXPECT_EQ(model->getName(), "Untitled");
+    EXPECT_EQ(model->getAttributeAtIndex(0), model->getNameAttribute());
+    EXPECT_EQ(model->getAttributeByName("Name"), model->getNameAttribute());
+    EXPECT_EQ(model->getAttributeByName("name"), nullptr);
+    EXPECT_EQ(model->getAttributeAtIndex(-1), nullptr);
+    EXPECT_EQ(model->getAttributeAtIndex(2), nullptr);
+    EXPECT_EQ(model->addAttribute("Nothing", 3), nullptr);
+    EXPECT_EQ(model->getAttributesCount(), 2);
+}
+
+TEST_F(ModelTest, AttributesWithEmptyEntriesAreLeftOut) {
+    TestModel* model = create<TestModel>("TestModel");
+    model->addAttribute("Group", 12);
+    Dictionary* dictionary = model->getDictionary();
+    EXPECT_EQ(dictionary->allKeys(), (std::vector<std::string>{"id", "className", "Name", "Title"}));
+    EXPECT_EQ(dictionary->dictionaryForKey("Name")->valueForKey("value"), "Untitled");
+    EXPECT_EQ(model->getConnectionsDictionary()->allKeys(), std::vector<std::string>{"id"});
+    EXPECT_EQ(model->getConnectionsDictionary()->valueForKey("id"), std::to_string(model->getId()));
+}
+
+TEST_F(ModelTest, ReadingAnIdRaisesTheCounterSoNewModelsNeverCollide) {
+    TestModel* model = create<TestModel>("TestModel");
+    const unsigned before = controller->getIdCounter();
+    model->initWithDictionary(parse("<key>id</key><string>500</string>"));
+    EXPECT_EQ(model->getId(), 500u);
+    EXPECT_EQ(controller->getModelById(500), model);
+    EXPECT_EQ(controller->getIdCounter(), 500u);
+    EXPECT_GT(500u, before);
+
+    // A lower id leaves the counter alone.
+    TestModel* other = create<TestModel>("TestModel");
+    EXPECT_EQ(other->getId(), 501u);
+    other->initWithDictionary(parse("<key>id</key><string>7</string>"));
+    EXPECT_EQ(controller->getIdCounter(), 501u);
+    EXPECT_EQ(create<TestModel>("TestModel")->getId(), 502u);
+
+    // No "id" (or one of the wrong type) makes the id 0.
+    TestModel* third = create<TestModel>("TestModel");
+    third->initWithDictionary(parse("<key>id</key><array/>"));
+    EXPECT_EQ(third->getId(), 0u);
+}
+
+TEST_F(ModelTest, AfterTheHighestIdTheCounterWrapsPastIdsInUse) {
+    KZModel* first = create<TestModel>("TestModel");
+    ASSERT_EQ(first->getId(), 1u);
+    create<TestModel>("TestModel")->initWithDictionary(parse("<key>id</key><string>4294967295</string>"));
+    EXPECT_EQ(create<TestModel>("TestModel")->getId(), 0u);
+    EXPECT_EQ(create<TestModel>("TestModel")->getId(), 2u);  // 1 is in use
+}
+
+TEST_F(ModelTest, ReadingGivesEachAttributeItsOwnEntryOnly) {
+    TestModel* model = create<TestModel>("TestModel");
+    model->initWithDictionary(parse(
+        "<key>id</key><string>3</string>"
+        "<key>Name</key><dict><key>value</key><string>Hero</string></dict>"
+        "<key>Title</key><string>not a dictionary</string>"));
+    EXPECT_EQ(model->getName(), "Hero");
+    EXPECT_EQ(model->title->getValue(), "none");  // wrong type reads as absent
+
+    // Written and read back into a fresh model, the values come through.
+    model->title->setValue("Sir");
+    model->title->hide();
+    TestModel* copy = create<TestModel>("TestModel");
+    copy->initWithDictionary(model->getDictionary());
+    EXPECT_EQ(copy->getName(), "Hero");
+    EXPECT_EQ(copy->title->getValue(), "Sir");
+    EXPECT_FALSE(copy->title->isVisible());
+}
+
+TEST_F(ModelTest, TwoAttributesOfOneNameShareTheirEntry) {
+    TestModel* model = create<TestModel>("TestModel");
+    auto* again = model->addAttribute<KZPAttributeString>("Title");
+    again->setValue("later");
+    EXPECT_EQ(model->getDictionary()->dictionaryForKey("Title")->valueForKey("value"), "later");
+    EXPECT_EQ(model->getAttributeByName("Title"), model->title);
+
+    TestModel* reader = create<TestModel>("TestModel");
+    auto* readerAgain = reader->addAttribute<KZPAttributeString>("Title");
+    reader->initWithDictionary(model->getDictionary());
+    EXPECT_EQ(reader->title->getValue(), "later");
+    EXPECT_EQ(readerAgain->getValue(), "later");
+}
+
+TEST_F(ModelTest, CloneIsRegisteredWithANewIdAndCopiedValues) {
+    TestModel* model = create<TestModel>("TestModel");
+    model->title->setValue("copied");
+    model->getNameAttribute()->setValue("Original");
+    model->setDisabled(true);
+    model->setAnimationTime(2);
+
+    auto* copy = dynamic_cast<TestModel*>(model->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getId(), model->getId());
+    EXPECT_EQ(controller->getModelById(copy->getId()), copy);
+    EXPECT_EQ(controller->getModelsOfClass("TestModel").back(), copy);
+    EXPECT_EQ(copy->title->getValue(), "copied");
+    EXPECT_EQ(copy->getName(), "Original");
+    EXPECT_FALSE(copy->isDisabled());
+    EXPECT_EQ(copy->getAnimationTime(), 0);
+}
+
+TEST_F(ModelTest, CopyFromAShorterModelStopsAtItsEnd) {
+    TestModel* model = create<TestModel>("TestModel");
+    model->addAttribute<KZPAttributeString>("Extra")->setValue("mine");
+    TestModel* shorter = create<TestModel>("TestModel");
+    shorter->title->setValue("theirs");
+    model->copyFrom(shorter);
+    EXPECT_EQ(model->title->getValue(), "theirs");
+    EXPECT_EQ(static_cast<KZPAttributeString*>(model->getAttributeByName("Extra"))->getValue(), "mine");
+    model->copyFrom(nullptr);
+}
+
+TEST_F(ModelTest, MoveAttributeReordersTheList) {
+    TestModel* model = create<TestModel>("TestModel");
+    KZPAttribute* group = model->addAttribute("Group", 12);
+    model->moveAttribute(group, 0);
+    EXPECT_EQ(model->getAttributeAtIndex(0), group);
+    EXPECT_EQ(model->indexOfAttribute(model->title), 2u);
+    model->moveAttribute(group, -1);
+    EXPECT_EQ(model->getAttributeAtIndex(2), group);
+    EXPECT_EQ(model->getAttributesCount(), 3);
+}
+
+TEST_F(ModelTest, RemoveUnregistersWithoutReleasing) {
+    TestModel* model = create<TestModel>("TestModel");
+    const unsigned id = model->getId();
+    model->retain();
+    const unsigned references = model->retainCount();
+    model->remove();
+    EXPECT_EQ(controller->getModelById(id), nullptr);
+    EXPECT_TRUE(controller->getModelsOfClass("TestModel").empty());
+    EXPECT_EQ(model->retainCount(), references);
+    model->release();
+    model->release();  // the registry's reference, no longer released by clean
+}
+
+// Compounds and components
+
+class CompoundTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        compound = create<TestCompound>("TestCompound");
+        for (auto*& component : components) component = create<TestComponent>("TestComponent");
+    }
+    std::vector<KZModelComponent*> list() const { return compound->getComponents(); }
+    TestCompound* compound = nullptr;
+    KZModelComponent* components[4] = {};
+};
+
+TEST_F(CompoundTest, InsertStepsThroughTheCircularList) {
+    const struct {
+        int index;
+        std::size_t position;
+    } cases[] = {{0, 0}, {3, 3}, {-1, 3}, {-2, 2}, {1, 1}, {5, 1}, {-5, 3}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i) compound->addComponent(components[i]);
+        compound->insertComponent(components[3], c.index);
+        ASSERT_EQ(list().size(), 4u) << c.index;
+        EXPECT_EQ(list()[c.position], components[3]) << c.index;
+        EXPECT_EQ(components[3]->getOwner(), compound);
+        for (auto* component : components) compound->removeComponent(component);
+        EXPECT_TRUE(list().empty());
+    }
+    compound->insertComponent(nullptr, 0);
+    EXPECT_TRUE(list().empty());
+}
+
+TEST_F(CompoundTest, AComponentMovesBetweenCompounds) {
+    TestCompound* other = create<TestCompound>("TestCompound");
+    compound->addComponent(components[0]);
+    compound->addComponent(components[0]);
+    EXPECT_EQ(list().size(), 1u);
+    other->addComponent(components[0]);
+    EXPECT_TRUE(list().empty());
+    EXPECT_EQ(other->getComponents().size(), 1u);
+    EXPECT_EQ(components[0]->getOwner(), other);
+
+    // Removing from a compound that is not the owner leaves the owner alone.
+    compound->removeComponent(components[0]);
+    EXPECT_EQ(components[0]->getOwner(), other);
+    other->removeComponent(components[0]);
+    EXPECT_EQ(components[0]->getOwner(), nullptr);
+}
+
+TEST_F(CompoundTest, NeitherSideKeepsADanglingPointer) {
+    auto* detached = new TestCompound();
+    auto* loose = new TestComponent();
+    detached->addComponent(loose);
+    detached->addComponent(components[0]);
+    loose->release();
+    EXPECT_EQ(detached->getComponents(), std::vector<KZModelComponent*>{components[0]});
+    detached->release();
+    EXPECT_EQ(components[0]->getOwner(), nullptr);
+}
+
+TEST_F(CompoundTest, ComponentOfClassAndCopy) {
+    compound->addComponent(components[0]);
+    compound->addComponent(components[1]);
+    EXPECT_EQ(compound->getComponentOfClass("TestComponent"), components[0]);
+    EXPECT_EQ(compound->getComponentOfClass("Other"), nullptr);
+
+    TestCompound* copy = create<TestCompound>("TestCompound");
+    copy->copyComponentsFrom(compound);
+    ASSERT_EQ(copy->getComponents().size(), 2u);
+    for (KZModelComponent* clone : copy->getComponents()) {
+        EXPECT_EQ(controller->getModelById(clone->getId()), clone);
+        EXPECT_EQ(clone->getOwner(), copy);
+    }
+    EXPECT_EQ(list().size(), 2u);
+}
+
+TEST_F(CompoundTest, ComponentsAreWrittenAndReadByIdWithTypeChecks) {
+    compound->addComponent(components[1]);
+    compound->addComponent(components[0]);
+    Dictionary* connections = compound->getConnectionsDictionary();
+    engine::Array* ids = connections->arrayForKey("components");
+    ASSERT_NE(ids, nullptr);
+    ASSERT_EQ(ids->count(), 2u);
+    EXPECT_EQ(static_cast<engine::String*>(ids->objectAtIndex(0))->getString(), std::to_string(components[1]->getId()));
+    EXPECT_FALSE(create<TestCompound>("TestCompound")->getConnectionsDictionary()->hasKey("components"));
+
+    // Unknown ids, non-component models and non-text entries are skipped.
+    TestModel* notAComponent = create<TestModel>("TestModel");
+    TestCompound* reader = create<TestCompound>("TestCompound");
+    Dictionary* input = Dictionary::create();
+    engine::Array* list = engine::Array::create();
+    list->addObject(engine::String::create("999999"));
+    list->addObject(engine::String::create(std::to_string(notAComponent->getId())));
+    list->addObject(Dictionary::create());
+    list->addObject(engine::String::create(std::to_string(components[2]->getId())));
+    list->addObject(engine::String::create(std::to_string(components[3]->getId())));
+    input->setObject(list, "components");
+    engine::ScopedLogCapture log;
+    reader->initConnectionsWithDictionary(input);
+    EXPECT_EQ(reader->getComponents(), (std::vector<KZModelComponent*>{components[2], components[3]}));
+    EXPECT_TRUE(log.contains("[KZModelCompound] - object type id mismatch"));
+
+    // "components" of the wrong type reads as absent.
+    Dictionary* wrong = Dictionary::create();
+    wrong->setString("1", "components");
+    TestCompound* untouched = create<TestCompound>("TestCompound");
+    untouched->initConnectionsWithDictionary(wrong);
+    EXPECT_TRUE(untouched->getComponents().empty());
+}
+
+}  // namespace
