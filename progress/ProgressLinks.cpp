@@ -2,6 +2,35 @@
 
 #include <ctime>
 
+#include "model/KZModel.h"
+#include "model/KZModelController.h"
+#include "platform/base/Containers.h"
+#include "platform/base/Numbers.h"
+
+namespace {
+
+// The attribute's entry as its model file would hold it.
+const engine::Dictionary* attributeEntry(KZModel* model, const std::string& attribute) {
+    KZPAttribute* a = model ? model->getAttributeByName(attribute) : nullptr;
+    return a ? a->getDictionary() : nullptr;
+}
+
+KZModel* screenNamingChild(KZModel* child) {
+    const std::string id = std::to_string(child->getId());
+    for (KZModel* screen : KZModelController::sharedModelController()->getModelsOfClass("KZModelScreen")) {
+        const engine::Dictionary* links = screen->getConnectionsDictionary();
+        const engine::Array* children = links ? links->arrayForKey("children") : nullptr;
+        if (!children) continue;
+        for (engine::Ref* item : *children) {
+            const auto* text = dynamic_cast<const engine::String*>(item);
+            if (text && text->getString() == id) return screen;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 KZPProgressLinks& progressLinks() {
     static KZPProgressLinks links;
     return links;
@@ -14,15 +43,32 @@ std::string linkedCurrentSceneName() {
 
 std::string linkedDataVersion() {
     auto& f = progressLinks().dataVersion;
-    return f ? f() : std::string();
+    if (f) return f();
+    KZModel* settings = KZModelController::sharedModelController()->getFirstModelOfClass("KZModelGeneralSettings");
+    const engine::Dictionary* d = settings ? settings->getDictionary() : nullptr;
+    return d ? d->valueForKey("_vzVersion") : std::string();
 }
 
 KZModel* linkedScreenOfChild(KZModel* model) {
+    if (!model) return nullptr;
     auto& f = progressLinks().screenOfChild;
-    return f && model ? f(model) : nullptr;
+    return f ? f(model) : screenNamingChild(model);
 }
 
 int64_t linkedCalendarTime() {
     auto& f = progressLinks().calendarTime;
     return f ? f() : static_cast<int64_t>(std::time(nullptr));
+}
+
+std::string modelAttributeText(KZModel* model, const std::string& attribute) {
+    const engine::Dictionary* d = attributeEntry(model, attribute);
+    if (!d) return std::string();
+    return d->hasKey("selectedStringValue") ? d->valueForKey("selectedStringValue") : d->valueForKey("value");
+}
+
+float modelAttributeFloat(KZModel* model, const std::string& attribute, float declaredDefault) {
+    const engine::Dictionary* d = attributeEntry(model, attribute);
+    if (!d) return 0;
+    if (!d->hasKey("value")) return declaredDefault;
+    return engine::parseFloat(d->valueForKey("value"));
 }
