@@ -18,8 +18,11 @@
 
 namespace engine {
 
+class Accelerometer;
 class ActionManager;
 class GLView;
+class KeypadDispatcher;
+class TouchDispatcher;
 class Scene;
 class Scheduler;
 
@@ -33,6 +36,10 @@ public:
     GLView* getOpenGLView() const { return view; }
     Scheduler* getScheduler() const { return scheduler; }
     ActionManager* getActionManager() const { return actionManager; }
+    // Input dispatch: the shared dispatchers (platform/input/DirectorInput.cpp).
+    TouchDispatcher* getTouchDispatcher() const;
+    KeypadDispatcher* getKeypadDispatcher() const;
+    Accelerometer* getAccelerometer() const;
 
     // The design size in points (layers and scenes take it); zero without
     // a view.
