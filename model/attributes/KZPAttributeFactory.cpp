@@ -1,13 +1,19 @@
 // The one place that maps file type codes to attribute classes: each typed
 // attribute adds its case here.
 #include "model/attributes/KZPAttribute.h"
+#include "model/attributes/KZPAttributeBoolean.h"
+#include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributeGroup.h"
+#include "model/attributes/KZPAttributePoint.h"
 #include "model/attributes/KZPAttributeString.h"
 
 KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) {
     switch (type) {
     case kTypeString: return KZPAttributeString::create(owner, flags);
     case kTypeGroup: return KZPAttributeGroup::create(owner, flags);
+    case kTypeFloat: return KZPAttributeFloat::create(owner, flags);
+    case kTypePoint: return KZPAttributePoint::create(owner, flags);
+    case kTypeBoolean: return KZPAttributeBoolean::create(owner, flags);
     default: return nullptr;  // 3, 4, out of range, or not built yet
     }
 }
