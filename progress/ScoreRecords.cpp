@@ -73,6 +73,16 @@ void readStat(WordReader& in, KZPScoreStat<T>& stat, bool withSnapshot) {
     }
 }
 
+// The legacy form has no snapshot flags.
+KZPScoreRecord readRecord(const std::string& values, bool withSnapshots) {
+    WordReader in(values);
+    KZPScoreRecord record;
+    readStat(in, record.distance, withSnapshots);
+    readStat(in, record.points, withSnapshots);
+    readStat(in, record.coins, withSnapshots);
+    return record;
+}
+
 // The running value stays from memory; best and total are at least it.
 template <class T>
 void keepRunning(KZPScoreStat<T>& stat, T current) {
@@ -144,12 +154,7 @@ void parseScores(const std::string& text) {
     for (const std::string& piece : progresstext::splitEntries(text)) {
         progresstext::NamedEntry entry = progresstext::splitNamed(piece);
         if (entry.name.empty()) continue;
-        WordReader in(entry.values);
-        KZPScoreRecord record;
-        readStat(in, record.distance, true);
-        readStat(in, record.points, true);
-        readStat(in, record.coins, true);
-        insertRead(scoreRecords, previous, entry.name, std::move(record));
+        insertRead(scoreRecords, previous, entry.name, readRecord(entry.values, true));
     }
 }
 
@@ -164,12 +169,7 @@ void parseLegacyScores(const std::string& text) {
             parseScores(text);
             return;
         }
-        WordReader in(entry.values);
-        KZPScoreRecord record;
-        readStat(in, record.distance, false);
-        readStat(in, record.points, false);
-        readStat(in, record.coins, false);
-        insertRead(read, previous, entry.name, std::move(record));
+        insertRead(read, previous, entry.name, readRecord(entry.values, false));
     }
     scoreRecords = std::move(read);
 }

@@ -40,6 +40,24 @@ bool isFreeCharacter(KZModel* character) {
 
 std::string numberedKey(const char* prefix, int n) { return prefix + std::to_string(n); }
 
+// The "key:value" texts of the numbered entries below a count, logged as
+// they are read; a missing field is empty.
+std::vector<std::pair<std::string, std::string>> readPairs(const char* countKey, const char* prefix,
+                                                           const char* countLine, const char* entryLine) {
+    engine::UserDefaults& s = store();
+    const int count = s.getIntegerForKey(countKey, 0);
+    log(countLine + std::to_string(count));
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int n = 0; n < count; ++n) {
+        const std::string key = numberedKey(prefix, n);
+        const std::string text = s.getStringForKey(key);
+        log(entryLine + key + " = " + text);
+        std::vector<std::string> f = progresstext::splitFields(text, 2);
+        pairs.emplace_back(f[0], f[1]);
+    }
+    return pairs;
+}
+
 }  // namespace
 
 KZPSettingsController* KZPSettingsController::sharedSettingsController() {
@@ -249,25 +267,11 @@ void KZPSettingsController::load() {
                                  t.startTime));
     }
 
-    const int stocks = s.getIntegerForKey("KZP_Inventory_count", 0);
-    log(engine::formatString("invenotory count: %d", stocks));
-    for (int n = 0; n < stocks; ++n) {
-        const std::string key = numberedKey("KZP_Inventory_", n);
-        const std::string text = s.getStringForKey(key);
-        log("load invenotory: " + key + " = " + text);
-        std::vector<std::string> f = progresstext::splitFields(text, 2);
-        inventory[engine::parseUnsigned(f[0])] = engine::parseInt(f[1]);
-    }
-
-    const int characters = s.getIntegerForKey("KZP_Characters_count", 0);
-    log(engine::formatString("characters count: %d", characters));
-    for (int n = 0; n < characters; ++n) {
-        const std::string key = numberedKey("KZP_Character_", n);
-        const std::string text = s.getStringForKey(key);
-        log("load character: " + key + " = " + text);
-        std::vector<std::string> f = progresstext::splitFields(text, 2);
-        unlockedCharacters[engine::parseUnsigned(f[0])] = engine::parseInt(f[1]) == 1;
-    }
+    for (const auto& [key, value] : readPairs("KZP_Inventory_count", "KZP_Inventory_", "invenotory count: ", "load invenotory: "))
+        inventory[engine::parseUnsigned(key)] = engine::parseInt(value);
+    // Only the value 1 unlocks.
+    for (const auto& [key, value] : readPairs("KZP_Characters_count", "KZP_Character_", "characters count: ", "load character: "))
+        unlockedCharacters[engine::parseUnsigned(key)] = engine::parseInt(value) == 1;
 
     selectedCharacter = s.getIntegerForKey("KZP_selectedCharacter", 0);
     removeAds = s.getBoolForKey("KZP_removeAds");

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -72,14 +73,14 @@ protected:
         EXPECT_EQ(c->muteBackgroundSound, g % 7 == 0);
     }
 
-    // Tells the parent through the pipe when it has loaded, then saves until
-    // killed.
-    [[noreturn]] void saveForever(int readyPipe) {
+    // Tells the parent through the pipe when it has loaded and after each
+    // save, and saves until killed.
+    [[noreturn]] void saveForever(int pipeOut) {
         engine::setLogSink([](const std::string&) {});
         KZPSettingsController* c = loadedController();
-        char ready = 1;
-        if (write(readyPipe, &ready, 1) != 1) _exit(1);
         for (int g = c->getSelectedCharacter() + 1;; ++g) {
+            char mark = 1;
+            if (write(pipeOut, &mark, 1) != 1) _exit(1);
             applyGeneration(c, g);
             c->save();
         }
@@ -87,27 +88,45 @@ protected:
 };
 
 TEST_F(StoreKillTest, ProgressSurvivesKillsAtRandomPointsOfASave) {
+    using Clock = std::chrono::steady_clock;
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    double saveMicros = 2000;  // a running estimate of one save's length
     int lastGeneration = 0;
-    int killsMidLoop = 0;
+    int killsMidWrite = 0;
+    const std::string temporary = storePath() + ".tmp";
     for (int kill = 0; kill < kKills; ++kill) {
         forgetEverything();
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+        int marks[2];
+        ASSERT_EQ(pipe(marks), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(ready[1]);
-        char byte = 0;
-        bool started = read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
-        close(ready[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        if (child == 0) saveForever(marks[1]);
+        close(marks[1]);
+
+        // Let the child finish its load and up to two saves, then kill it at
+        // a random point of the save in progress.
+        const int saves = std::uniform_int_distribution<int>(0, 2)(random);
+        char mark = 0;
+        bool alive = read(marks[0], &mark, 1) == 1;
+        for (int i = 0; alive && i < saves; ++i) {
+            Clock::time_point began = Clock::now();
+            alive = read(marks[0], &mark, 1) == 1;
+            double took = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+            saveMicros = 0.9 * saveMicros + 0.1 * took;
+        }
+        std::uniform_real_distribution<double> delay(0, saveMicros);
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(delay(random))));
         ::kill(child, SIGKILL);
+        close(marks[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+        ASSERT_TRUE(alive && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
 
+        // A temporary file left behind: the kill came inside the store's write.
+        if (std::filesystem::exists(temporary)) {
+            ++killsMidWrite;
+            std::filesystem::remove(temporary);
+        }
         engine::ScopedLogCapture quiet;
         forgetEverything();
         KZPSettingsController* c = loadedController();
@@ -115,11 +134,11 @@ TEST_F(StoreKillTest, ProgressSurvivesKillsAtRandomPointsOfASave) {
         ASSERT_GE(g, lastGeneration) << "kill " << kill << " lost saved progress";
         expectGeneration(c, g);
         if (HasFailure()) FAIL() << "kill " << kill << " left a torn store";
-        if (g > lastGeneration) ++killsMidLoop;
         lastGeneration = g;
     }
-    std::printf("survived %d kills (%d after new saves), last generation %d\n", kKills, killsMidLoop, lastGeneration);
-    EXPECT_GT(killsMidLoop, kKills / 4) << "kills should mostly land while the child saves";
+    std::printf("survived %d kills, %d of them inside the store's write; last generation %d\n", kKills,
+                killsMidWrite, lastGeneration);
+    EXPECT_GT(killsMidWrite, 0) << "no kill landed inside a write";
 }
 
 }  // namespace
