@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/base/Log.h"
 #include "platform/os/Steam.h"
 #include "platform/os/WindowSystem.h"
+#include "platform/window/GLView.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -18,4 +26,105 @@ TEST(WindowSystem, WithoutAWindowEveryCallIsHarmless) {
     EXPECT_EQ(os::getWindowPlacement(nullptr).rect, Rect());
     EXPECT_EQ(os::getClientRect(nullptr), Rect());
     EXPECT_FALSE(os::setWindowIcon(nullptr, "icon.ico"));
+}
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+// A 2 x 2 icon in the classic layout: a 32-bit bitmap (twice as high, for
+// the mask that follows it) behind a one-entry directory.
+std::string tinyIcon() {
+    std::string ico;
+    auto u8 = [&](unsigned v) { ico.push_back(static_cast<char>(v & 0xff)); };
+    auto u16 = [&](unsigned v) { u8(v); u8(v >> 8); };
+    auto u32 = [&](unsigned v) { u16(v & 0xffff); u16(v >> 16); };
+    u16(0), u16(1), u16(1);                                // directory: icons, one entry
+    u8(2), u8(2), u8(0), u8(0), u16(1), u16(32), u32(64), u32(22);
+    u32(40), u32(2), u32(4), u16(1), u16(32), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
+    for (int i = 0; i < 4; ++i) u32(0xff2040ff);  // opaque pixels, BGRA
+    for (int i = 0; i < 2; ++i) u32(0);           // mask rows: all shown
+    return ico;
+}
+
+class WindowSystemDisplayTest : public ::testing::Test {
+protected:
+    void TearDown() override { view.closeWindow(); }
+    void pump() {
+        for (int i = 0; i < 10; ++i) {
+            view.pollEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    GLView view;
+};
+
+}  // namespace
+
+TEST_F(WindowSystemDisplayTest, PlacesAndStylesTheWindowOnItsDisplay) {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(view.openWindow("placement", 320, 240));
+    os::WindowHandle window = view.getWindowHandle();
+    os::MonitorInfo info;
+    ASSERT_TRUE(os::getMonitorInfo(window, info));
+    EXPECT_GT(info.monitor.size.width, 0);
+    EXPECT_GT(info.monitor.size.height, 0);
+    EXPECT_TRUE(info.monitor.containsPoint(info.workArea.origin));
+    EXPECT_LE(info.workArea.size.width, info.monitor.size.width);
+
+    // Windowed at 60 % of the display, centred; then the display's size
+    // without a frame.
+    const Rect& m = info.monitor;
+    const Rect centred(m.origin.x + 0.2f * m.size.width, m.origin.y + 0.2f * m.size.height,
+                       int(m.size.width * 0.6f), int(m.size.height * 0.6f));
+    os::setWindowStyle(window, os::WindowStyle::windowed);
+    os::setWindowPlacement(window, centred, true);
+    pump();
+    EXPECT_EQ(os::getWindowStyle(window), os::WindowStyle::windowed);
+    os::WindowPlacement placement = os::getWindowPlacement(window);
+    EXPECT_EQ(placement.rect.size, centred.size);
+    EXPECT_TRUE(placement.visible);
+    EXPECT_FALSE(placement.minimized);
+    EXPECT_EQ(os::getClientRect(window), Rect(0, 0, centred.size.width, centred.size.height));
+
+    os::setWindowStyle(window, os::WindowStyle::fullscreen);
+    os::setWindowPlacement(window, m, true);
+    pump();
+    EXPECT_EQ(os::getWindowStyle(window), os::WindowStyle::fullscreen);
+    EXPECT_EQ(os::getClientRect(window).size, m.size);
+    EXPECT_EQ(os::getWindowPlacement(window).rect.origin, m.origin);
+}
+
+TEST_F(WindowSystemDisplayTest, TakesItsIconFromAnIcoFile) {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(view.openWindow("icon", 64, 64));
+    testsupport::TempDir dir;
+    const std::string icon = dir.write("icon.ico", tinyIcon());
+    EXPECT_TRUE(os::setWindowIcon(view.getWindowHandle(), icon));
+    ScopedLogCapture log;
+    EXPECT_FALSE(os::setWindowIcon(view.getWindowHandle(), dir.path() + "/missing.ico"));
+    EXPECT_TRUE(log.contains("missing.ico"));
+}
+
+TEST_F(WindowSystemDisplayTest, ReportsTheCursorAndTheModifierKeys) {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(view.openWindow("cursor", 200, 200));
+    run("xdotool mousemove --sync 123 45");
+    EXPECT_EQ(os::getCursorPosition(), Point(123, 45));
+
+    const std::string id = std::to_string(view.getX11WindowId());
+    run("xdotool windowfocus --sync " + id + " keydown shift");
+    pump();
+    EXPECT_EQ(os::getModifierState() & os::modifierShift, os::modifierShift);
+    run("xdotool keyup shift");
+    pump();
+    EXPECT_EQ(os::getModifierState(), 0u);
 }
