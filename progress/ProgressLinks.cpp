@@ -4,6 +4,7 @@
 
 #include "model/KZModel.h"
 #include "model/KZModelController.h"
+#include "model/attributes/KZPAttributeFloat.h"
 #include "platform/base/Containers.h"
 #include "platform/base/Numbers.h"
 
@@ -66,9 +67,8 @@ std::string modelAttributeText(KZModel* model, const std::string& attribute) {
     return d->hasKey("selectedStringValue") ? d->valueForKey("selectedStringValue") : d->valueForKey("value");
 }
 
-float modelAttributeFloat(KZModel* model, const std::string& attribute, float declaredDefault) {
-    const engine::Dictionary* d = attributeEntry(model, attribute);
-    if (!d) return 0;
-    if (!d->hasKey("value")) return declaredDefault;
-    return engine::parseFloat(d->valueForKey("value"));
+float modelAttributeFloat(KZModel* model, const std::string& attribute) {
+    KZPAttribute* a = model ? model->getAttributeByName(attribute) : nullptr;
+    if (auto* number = dynamic_cast<KZPAttributeFloat*>(a)) return number->getValue();
+    return engine::parseFloat(modelAttributeText(model, attribute));
 }

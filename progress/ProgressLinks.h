@@ -34,7 +34,6 @@ int64_t linkedCalendarTime();
 // The selected key of an enum or the text of a string attribute; empty when
 // the model has no attribute of that name.
 std::string modelAttributeText(KZModel* model, const std::string& attribute);
-// A number attribute's value; a value left at its declared default is not
-// in the attribute's file entry, so the caller gives that default. 0 when the
+// A float attribute's value, or the number in a text attribute; 0 when the
 // model has no attribute of that name.
-float modelAttributeFloat(KZModel* model, const std::string& attribute, float declaredDefault);
+float modelAttributeFloat(KZModel* model, const std::string& attribute);

@@ -23,8 +23,6 @@ KZPSettingsController* sharedController = nullptr;
 
 const char* const kCharacterClass = "KZModelAssetCharacter";
 const char* const kPowerupButtonClass = "KZModelObjectButtonPowerup";
-// What a powerup button's "Max Refill" holds when its file leaves it out.
-const float kMaxRefillDefault = 3;
 
 void log(const std::string& line) { debugLog("%s", line.c_str()); }
 
@@ -135,7 +133,7 @@ void KZPSettingsController::loadInventoryMap() {
     KZModelController* models = KZModelController::sharedModelController();
     for (KZModel* button : models->getModelsOfClass(kPowerupButtonClass)) {
         if (!linkedScreenOfChild(button)) continue;
-        const float maxRefillValue = modelAttributeFloat(button, "Max Refill", kMaxRefillDefault);
+        const float maxRefillValue = modelAttributeFloat(button, "Max Refill");
         if (!(maxRefillValue > 0)) continue;
         const int maxRefill = engine::floatToInt(maxRefillValue);
         KZModel* powerup = models->getModelById(engine::parseUnsigned(modelAttributeText(button, "Powerup Selection")));

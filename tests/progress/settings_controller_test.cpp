@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "model/attributes/KZPAttributeFloat.h"
 #include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
 #include "platform/base/Scheduler.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/graphics/Director.h"
@@ -335,10 +337,9 @@ protected:
     KZModel* addButton(const char* maxRefill, unsigned powerupId, ScreenStandIn* screen) {
         std::string id = std::to_string(powerupId);
         KZModel* button = addModel("KZModelObjectButtonPowerup", {{"Powerup Selection", id.c_str()}});
-        if (maxRefill)
-            button->addAttribute<KZPAttributeString>("Max Refill")->setValue(maxRefill);
-        else  // an attribute whose file entry has no value, as a float left at its default
-            button->addAttribute("Max Refill", KZPAttribute::kTypeGroup);
+        KZPAttributeFloat* refill = button->addAttribute<KZPAttributeFloat>("Max Refill");
+        refill->setDefaultValue(3);
+        if (maxRefill) refill->setValue(engine::parseFloat(maxRefill));
         if (screen) screen->children.push_back(button);
         return button;
     }
