@@ -1,6 +1,7 @@
 // Model loader: any input, read as a model file in both passes, loads
-// without a fault; every model it made writes its dictionaries; a clean
-// leaves nothing behind.
+// without a fault; every model it made writes its dictionaries and clones;
+// a clean leaves nothing behind. Records may name any registered class, so
+// the real classes' readers are reached too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     KZModelController* controller = KZModelController::sharedModelController();
     controller->clean();
+    // Two passes of one step per class, plus the general settings and the
+    // two steps of the one file.
+    const std::size_t limit = 2 * (controller->getFactoryCount() + 4);
     bool done = false;
-    for (int step = 0; step < 64 && !done; ++step) done = controller->loadStep("data");
+    for (std::size_t step = 0; step < limit && !done; ++step) done = controller->loadStep("data");
     if (!done) {
         std::fprintf(stderr, "loader did not finish\n");
         std::abort();
     }
-    for (const char* className : {"FuzzModel", "FuzzComponent"}) {
+    for (const std::string& className : controller->getRegisteredClassNames()) {
         for (KZModel* model : controller->getModelsOfClass(className)) {
             model->getDictionary();
             model->getConnectionsDictionary();

@@ -79,9 +79,13 @@ void KZModelController::registerFactory(const char* className, Factory factory) 
     factories[className] = std::move(factory);
 }
 
-void KZModelController::unregisterFactory(const std::string& className) {
-    if (!factories.erase(className)) return;
-    factoryOrder.erase(std::find(factoryOrder.begin(), factoryOrder.end(), className));
+KZModelController::FactoryList KZModelController::replaceFactories(FactoryList table) {
+    FactoryList previous;
+    for (const std::string& className : factoryOrder) previous.emplace_back(className, factories[className]);
+    factories.clear();
+    factoryOrder.clear();
+    for (auto& entry : table) registerFactory(entry.first.c_str(), std::move(entry.second));
+    return previous;
 }
 
 KZModel* KZModelController::createModel(const std::string& className) {
@@ -228,13 +232,15 @@ void KZModelController::setCachesEnabled(bool enabled, bool rebuild) {
         if (cacheRebuild) cacheRebuild();
 }
 
-void KZModelController::setCacheRebuild(KZModelCache cache, std::function<void()> rebuild) {
-    if (cache == KZModelCache::Count) return;
-    cacheRebuilds[static_cast<int>(cache)] = std::move(rebuild);
+KZModelController::CacheRebuild KZModelController::setCacheRebuild(KZModelCache cache, CacheRebuild rebuild) {
+    if (cache == KZModelCache::Count) return rebuild;
+    std::swap(cacheRebuilds[static_cast<int>(cache)], rebuild);
+    return rebuild;
 }
 
-void KZModelController::setParticleEmittersLister(std::function<std::vector<KZModel*>(KZModel*)> lister) {
-    particleEmittersLister = std::move(lister);
+KZModelController::EmittersLister KZModelController::setParticleEmittersLister(EmittersLister lister) {
+    std::swap(particleEmittersLister, lister);
+    return lister;
 }
 
 // Loader
@@ -276,12 +282,8 @@ void KZModelController::readModelsFromDictionary(const engine::Dictionary* dicti
 }
 
 double KZModelController::finishedFraction() const {
-    // Only registered classes count, so that the figure stays within 0 to 1
-    // whatever the table holds.
-    if (factoryOrder.empty()) return 0;
-    std::size_t finished = 0;
-    for (const std::string& className : loaderState.finishedClasses) finished += factories.count(className);
-    return static_cast<double>(finished) / static_cast<double>(factoryOrder.size());
+    if (factoryOrder.empty()) return 0;  // no table: no division by zero
+    return static_cast<double>(loaderState.finishedClasses.size()) / static_cast<double>(factoryOrder.size());
 }
 
 bool KZModelController::loadStep(const std::string& directory) {
@@ -310,7 +312,10 @@ bool KZModelController::loadStep(const std::string& directory) {
 
 // Data version
 
-void setDataVersionSource(KZDataVersionSource source) { dataVersionSource() = std::move(source); }
+KZDataVersionSource setDataVersionSource(KZDataVersionSource source) {
+    std::swap(dataVersionSource(), source);
+    return source;
+}
 
 namespace {
 

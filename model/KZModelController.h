@@ -59,12 +59,17 @@ public:
     KZModelController(const KZModelController&) = delete;
     KZModelController& operator=(const KZModelController&) = delete;
 
+    using FactoryList = std::vector<std::pair<std::string, Factory>>;
+
     // Replaces an earlier factory of the name; keeps its place in the visit
     // order of the loader.
     void registerFactory(const char* className, Factory factory);
-    // Tests and tools only: the player's table never shrinks.
-    void unregisterFactory(const std::string& className);
+    // Tests only (the player's table never changes after construction):
+    // puts another class table in place and returns the one it replaces.
+    FactoryList replaceFactories(FactoryList table);
     std::size_t getFactoryCount() const { return factoryOrder.size(); }
+    // In the loader's visit order.
+    const std::vector<std::string>& getRegisteredClassNames() const { return factoryOrder; }
     bool hasFactory(const std::string& className) const { return factories.count(className) != 0; }
     // The class table; run once by the constructor. In KZModelClasses.cpp.
     void registerModelClasses();
@@ -108,10 +113,13 @@ public:
 
     void setCachesEnabled(bool enabled, bool rebuild);
     bool areCachesEnabled() const { return cachesEnabled; }
-    void setCacheRebuild(KZModelCache cache, std::function<void()> rebuild);
+    using CacheRebuild = std::function<void()>;
+    using EmittersLister = std::function<std::vector<KZModel*>(KZModel*)>;
+    // The setters return what they replace.
+    CacheRebuild setCacheRebuild(KZModelCache cache, CacheRebuild rebuild);
     // Particle systems bring their emitter models: the lister names them so
     // that adding a particle system registers them too.
-    void setParticleEmittersLister(std::function<std::vector<KZModel*>(KZModel*)> lister);
+    EmittersLister setParticleEmittersLister(EmittersLister lister);
 
     void modelAdded(KZModel* model);
     void modelRemoved(KZModel* model);
@@ -141,14 +149,15 @@ private:
     unsigned idCounter = 0;
     KZModelLoaderState loaderState;
     bool cachesEnabled = true;
-    std::function<void()> cacheRebuilds[static_cast<int>(KZModelCache::Count)];
-    std::function<std::vector<KZModel*>(KZModel*)> particleEmittersLister;
+    CacheRebuild cacheRebuilds[static_cast<int>(KZModelCache::Count)];
+    EmittersLister particleEmittersLister;
 };
 
 // The general settings' "_vzVersion" text, or nothing when there are no
 // general settings. The general settings model installs it.
 using KZDataVersionSource = std::function<std::optional<std::string>()>;
-void setDataVersionSource(KZDataVersionSource source);
+// Returns the source it replaces.
+KZDataVersionSource setDataVersionSource(KZDataVersionSource source);
 
 // Data version of the loaded game, "major.minor.patch"; 2.0.0 without
 // general settings. A part that does not read leaves it and the later parts

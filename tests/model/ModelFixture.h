@@ -36,26 +36,35 @@ public:
     KZModel* clone() override { return finishClone(new TestComponent()); }
 };
 
-inline const std::vector<std::string>& testClassNames() {
-    static const std::vector<std::string> names = {"TestModel", "TestCompound", "TestComponent"};
-    return names;
-}
-
+// Each test sees only the test classes and no hooks of other model classes;
+// the real table and hooks come back afterwards.
 class ModelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         controller = KZModelController::sharedModelController();
-        controller->registerFactory("TestModel", [] { return new TestModel(); });
-        controller->registerFactory("TestCompound", [] { return new TestCompound(); });
-        controller->registerFactory("TestComponent", [] { return new TestComponent(); });
+        savedFactories = controller->replaceFactories(testFactories());
+        for (int i = 0; i < static_cast<int>(KZModelCache::Count); ++i)
+            savedRebuilds[i] = controller->setCacheRebuild(static_cast<KZModelCache>(i), nullptr);
+        savedLister = controller->setParticleEmittersLister(nullptr);
+        savedVersionSource = setDataVersionSource(nullptr);
         controller->clean();
         engine::FileUtils::sharedFileUtils().setResourceRoot(data.path());
     }
 
     void TearDown() override {
         controller->clean();
-        for (const std::string& name : testClassNames()) controller->unregisterFactory(name);
+        controller->replaceFactories(std::move(savedFactories));
+        for (int i = 0; i < static_cast<int>(KZModelCache::Count); ++i)
+            controller->setCacheRebuild(static_cast<KZModelCache>(i), std::move(savedRebuilds[i]));
+        controller->setParticleEmittersLister(std::move(savedLister));
+        setDataVersionSource(std::move(savedVersionSource));
         engine::FileUtils::sharedFileUtils().setResourceRoot("");
+    }
+
+    static KZModelController::FactoryList testFactories() {
+        return {{"TestModel", [] { return new TestModel(); }},
+                {"TestCompound", [] { return new TestCompound(); }},
+                {"TestComponent", [] { return new TestComponent(); }}};
     }
 
     // A model file with the records given as <dict> bodies.
@@ -81,4 +90,10 @@ protected:
 
     KZModelController* controller = nullptr;
     testsupport::TempDir data;
+
+private:
+    KZModelController::FactoryList savedFactories;
+    KZModelController::CacheRebuild savedRebuilds[static_cast<int>(KZModelCache::Count)];
+    KZModelController::EmittersLister savedLister;
+    KZDataVersionSource savedVersionSource;
 };

@@ -93,7 +93,6 @@ TEST_F(RegistryTest, CleanReleasesEveryModelOnceAndResetsTheCounter) {
     lost->initWithDictionary(engine::dictionaryWithContentsOfString(
         "<plist><dict><key>id</key><string>1</string></dict></plist>"));
     controller->clean();
-    controller->unregisterFactory("CountedModel");
     EXPECT_EQ(releases, 4);
     EXPECT_EQ(controller->getIdCounter(), 0u);
     EXPECT_FALSE(controller->isModified());
@@ -167,9 +166,6 @@ TEST_F(RegistryTest, CacheRebuildsFollowTheClassesAndTheFlag) {
     EXPECT_TRUE(controller->areCachesEnabled());
     EXPECT_TRUE(calls.empty());
 
-    for (const auto& slot : slots) controller->setCacheRebuild(slot.cache, nullptr);
-    for (const char* name : {"KZNodeScene", "KZModelAssetCharacter", "KZModelAssetPowerup", "KZModelObjectLockButton"})
-        controller->unregisterFactory(name);
 }
 
 TEST_F(RegistryTest, AParticleSystemBringsItsEmitters) {
@@ -181,8 +177,6 @@ TEST_F(RegistryTest, AParticleSystemBringsItsEmitters) {
     controller->createModel("KZModelObjectAssetParticles");
     EXPECT_EQ(controller->getModelById(emitter->getId()), emitter);
     EXPECT_EQ(controller->getModelsOfClass("TestModel").size(), 2u);
-    controller->setParticleEmittersLister(nullptr);
-    controller->unregisterFactory("KZModelObjectAssetParticles");
 }
 
 TEST_F(RegistryTest, DataVersionReadsThreeNumbers) {
@@ -206,7 +200,6 @@ TEST_F(RegistryTest, DataVersionReadsThreeNumbers) {
     setDataVersionSource([] { return std::optional<std::string>(); });
     getDataVersion(major, minor, patch);
     EXPECT_EQ(std::make_tuple(major, minor, patch), std::make_tuple(2, 0, 0));
-    setDataVersionSource(nullptr);
 }
 
 }  // namespace

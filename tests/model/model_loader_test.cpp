@@ -12,10 +12,6 @@ protected:
         ModelFixture::SetUp();
         controller->registerFactory("KZModelGeneralSettings", [] { return new TestModel("KZModelGeneralSettings"); });
     }
-    void TearDown() override {
-        ModelFixture::TearDown();
-        controller->unregisterFactory("KZModelGeneralSettings");
-    }
 
     struct Step {
         std::string className;
@@ -79,11 +75,20 @@ TEST_F(LoaderTest, ProgressRisesFromZeroToOneHundred) {
     EXPECT_EQ(figures, (std::vector<int>{0, 12, 25, 37, 50, 62, 75, 100}));
 }
 
-TEST_F(LoaderTest, ProgressIgnoresAnUnregisteredGeneralSettingsClass) {
-    controller->unregisterFactory("KZModelGeneralSettings");
+TEST_F(LoaderTest, ProgressDividesByTheRegisteredClasses) {
+    controller->replaceFactories(testFactories());
     std::vector<int> figures;
     for (const Step& step : loadAll()) figures.push_back(step.progress);
-    EXPECT_EQ(figures, (std::vector<int>{0, 0, 16, 33, 50, 50, 66, 100}));
+    // The general settings count as a finished class even so.
+    EXPECT_EQ(figures, (std::vector<int>{0, 16, 33, 50, 50, 66, 83, 100}));
+
+    // No table at all: each pass is the general settings step alone.
+    controller->replaceFactories({});
+    controller->clean();
+    EXPECT_FALSE(controller->loadStep("data"));
+    EXPECT_EQ(controller->getLoadingProgress(), 0);
+    EXPECT_TRUE(controller->loadStep("data"));
+    EXPECT_EQ(controller->getLoadingProgress(), 100);
 }
 
 TEST_F(LoaderTest, PlainXmlIsTheFallbackOfEachPass) {
