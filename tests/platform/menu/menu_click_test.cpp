@@ -44,7 +44,9 @@ bool clickInWindow(unsigned long window, int x, int y) {
         run("xdotool windowraise " + id + " mousemove --sync --window " + id + " " + std::to_string(x) + " " +
             std::to_string(y));
         if (run("xdotool getmouselocation --shell").find("WINDOW=" + id + "\n") != std::string::npos) {
-            run("xdotool click 1");
+            // Move again in the same call as the click: another test may have
+            // moved the pointer since.
+            run("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -117,14 +117,29 @@ TEST_F(WindowSystemDisplayTest, TakesItsIconFromAnIcoFile) {
 TEST_F(WindowSystemDisplayTest, ReportsTheCursorAndTheModifierKeys) {
     REQUIRE_DISPLAY();
     ASSERT_TRUE(view.openWindow("cursor", 200, 200));
-    run("xdotool mousemove --sync 123 45");
-    EXPECT_EQ(os::getCursorPosition(), Point(123, 45));
+    // The pointer is not moved (other tests click): it is read between two
+    // readings of xdotool that agree.
+    bool compared = false;
+    for (int attempt = 0; attempt < 10 && !compared; ++attempt) {
+        const std::string before = run("xdotool getmouselocation --shell");
+        const Point cursor = os::getCursorPosition();
+        if (run("xdotool getmouselocation --shell") != before) continue;
+        const std::string expected = "X=" + std::to_string(int(cursor.x)) + "\nY=" + std::to_string(int(cursor.y)) + "\n";
+        EXPECT_EQ(before.substr(0, expected.size()), expected);
+        compared = true;
+    }
+    EXPECT_TRUE(compared);
 
+    // Focus may be taken by another test's window between the steps: try again.
     const std::string id = std::to_string(view.getX11WindowId());
-    run("xdotool windowfocus --sync " + id + " keydown shift");
-    pump();
-    EXPECT_EQ(os::getModifierState() & os::modifierShift, os::modifierShift);
-    run("xdotool keyup shift");
-    pump();
+    bool shiftSeen = false;
+    for (int attempt = 0; attempt < 5 && !shiftSeen; ++attempt) {
+        run("xdotool windowfocus --sync " + id + " keydown shift");
+        pump();
+        shiftSeen = (os::getModifierState() & os::modifierShift) != 0;
+        run("xdotool keyup shift");
+        pump();
+    }
+    EXPECT_TRUE(shiftSeen);
     EXPECT_EQ(os::getModifierState(), 0u);
 }
