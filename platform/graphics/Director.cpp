@@ -8,6 +8,7 @@
 #include "platform/graphics/ActionManager.h"
 #include "platform/graphics/MatrixStack.h"
 #include "platform/graphics/Scene.h"
+#include "platform/graphics/opengl/GLState.h"
 #include "platform/window/GLView.h"
 
 namespace engine {
@@ -105,6 +106,7 @@ void Director::mainLoop(float dt) {
         if (!hook->removed) hook->call(dt);
     scheduler->update(dt);
     drawScene();
+    if (view) view->swapBuffers();
     AutoreleasePool::sharedPool().drain();
     ++totalFrames;
 }
@@ -118,9 +120,11 @@ void Director::drawScene() {
         stack.load(Matrix4::orthographic(0, design.width, 0, design.height, -1024, 1024));
         stack.setMode(MatrixMode::modelView);
     }
+    gl::resetDrawCount();
     if (view) view->beginFrame();
+    gl::invalidateStateCache();
     if (runningScene) runningScene->visit();
-    if (view) view->swapBuffers();
+    gl::flushPending();
 }
 
 int Director::run() {

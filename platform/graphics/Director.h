@@ -68,6 +68,9 @@ public:
 
     // One frame of dt seconds.
     void mainLoop(float dt);
+    // Draws the running scene into the frame without showing it (the
+    // frame's pixels can then be read).
+    void drawScene();
     // Runs until the view asks to close or end() is called; returns 0.
     int run();
 
@@ -81,7 +84,6 @@ public:
 private:
     Director();
     void setNextScene();
-    void drawScene();
 
     struct Hook {
         int id;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/graphics/opengl/GLState.h"
 #include "platform/input/MouseTouches.h"
 #include "platform/window/GLView.h"
 
@@ -109,12 +110,17 @@ bool GLView::openWindow(const std::string& title, int width, int height) {
         return false;
     }
     SDL_GL_SetSwapInterval(0);  // the director paces the frames
+    gl::contextCreated();
     updateDesignMapping();
     return true;
 }
 
 void GLView::closeWindow() {
     mouse->cancel();
+    if (glContext) {
+        gl::flushPending();
+        gl::contextLost();
+    }
     if (glContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
     glContext = nullptr;
     if (window) SDL_DestroyWindow(window);

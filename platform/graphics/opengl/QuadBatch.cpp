@@ -1,0 +1,82 @@
+#include "platform/graphics/opengl/QuadBatch.h"
+
+#include <GL/glew.h>
+
+#include <vector>
+
+#include "platform/graphics/MatrixStack.h"
+#include "platform/graphics/ShaderCache.h"
+#include "platform/graphics/opengl/GLProgram.h"
+#include "platform/graphics/opengl/GLState.h"
+
+namespace engine {
+namespace quadBatch {
+
+namespace {
+
+struct Batch {
+    std::vector<V3F_C4B_T2F_Quad> pending, drawing;
+    std::vector<GLuint> indices;
+    unsigned texture = 0;
+    BlendFunc blend;
+    bool registered = false;
+};
+
+Batch& batch() {
+    static Batch b;
+    return b;
+}
+
+void growIndices(std::size_t quads) {
+    std::vector<GLuint>& indices = batch().indices;
+    for (std::size_t q = indices.size() / 6; q < quads; ++q) {
+        const GLuint base = static_cast<GLuint>(q * 4);  // tl, bl, tr, br
+        for (GLuint i : {0u, 1u, 2u, 2u, 1u, 3u}) indices.push_back(base + i);
+    }
+}
+
+}  // namespace
+
+void add(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend) {
+    Batch& b = batch();
+    if (!b.registered) {
+        gl::setPendingFlush(&flush);
+        b.registered = true;
+    }
+    if (!b.pending.empty() && (textureName != b.texture || blend != b.blend)) flush();
+    b.texture = textureName;
+    b.blend = blend;
+    b.pending.push_back(quad);
+}
+
+void flush() {
+    Batch& b = batch();
+    if (b.pending.empty()) return;
+    // The helpers below flush again: the quads leave `pending` first.
+    b.drawing.swap(b.pending);
+    b.pending.clear();
+    if (gl::isAvailable()) {
+        GLProgram* program = ShaderCache::sharedShaderCache()->programForKey(shaderPositionTextureColor);
+        program->use();
+        // The quads are in eye space: the projection is all that is left.
+        const int mvp = program->getUniformLocationForName(GLProgram::uniformMVPMatrix);
+        program->setUniformLocationWithMatrix4fv(mvp, MatrixStack::sharedStack().getProjection().m, 1);
+        gl::enableVertexAttribs(gl::vertexAttribFlagPosColorTex);
+        gl::bindTexture2D(b.texture);
+        gl::blendFunc(b.blend.src, b.blend.dst);
+        const char* base = reinterpret_cast<const char*>(b.drawing.data());
+        const int stride = sizeof(V3F_C4B_T2F);
+        gl::vertexAttribPointer(gl::attribPosition, 3, gl::ComponentType::floats, stride, base);
+        gl::vertexAttribPointer(gl::attribColor, 4, gl::ComponentType::unsignedBytes, stride,
+                                base + offsetof(V3F_C4B_T2F, color));
+        gl::vertexAttribPointer(gl::attribTexCoords, 2, gl::ComponentType::floats, stride,
+                                base + offsetof(V3F_C4B_T2F, tex));
+        growIndices(b.drawing.size());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.drawing.size() * 6), GL_UNSIGNED_INT, b.indices.data());
+    }
+    gl::incrementDrawCount();
+    b.drawing.clear();
+}
+
+}  // namespace quadBatch
+}  // namespace engine
