@@ -12,8 +12,9 @@ const char* const shaderPositionColor = "ShaderPositionColor";
 const char* const shaderPositionTexture = "ShaderPositionTexture";
 
 ShaderCache* ShaderCache::sharedShaderCache() {
-    static ShaderCache cache;
-    return &cache;
+    // Never destroyed: what it holds stays valid to the end of the process.
+    static ShaderCache* cache = new ShaderCache();
+    return cache;
 }
 
 ShaderCache::ShaderCache() {

@@ -77,8 +77,9 @@ std::string texturePathFor(const std::string& plistPath, const Dictionary* sheet
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::sharedSpriteFrameCache() {
-    static SpriteFrameCache cache;
-    return &cache;
+    // Never destroyed: what it holds stays valid to the end of the process.
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return cache;
 }
 
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }

@@ -7,8 +7,9 @@
 namespace engine {
 
 TextureCache* TextureCache::sharedTextureCache() {
-    static TextureCache cache;
-    return &cache;
+    // Never destroyed: what it holds stays valid to the end of the process.
+    static TextureCache* cache = new TextureCache();
+    return cache;
 }
 
 TextureCache::~TextureCache() { removeAllTextures(); }

@@ -147,6 +147,7 @@ TEST(Drawing, WithoutGLProgramsExistAndDrawsAreOnlyCounted) {
     draw::drawSolidPoly({Point(), Point(1, 1)}, Color4F());  // too few corners: nothing
     EXPECT_EQ(gl::getDrawCount(), 4u);
     EXPECT_EQ(draw::getDrawColor(), Color4F(1, 0, 0, 1));
+    AutoreleasePool::sharedPool().drain();
 }
 
 TEST(Drawing, MatrixStackComposesInCallOrder) {
