@@ -238,6 +238,11 @@ KZModelController::CacheRebuild KZModelController::setCacheRebuild(KZModelCache 
     return rebuild;
 }
 
+void KZModelController::rebuildCache(KZModelCache cache) {
+    if (!cachesEnabled || cache == KZModelCache::Count) return;
+    if (const auto& rebuild = cacheRebuilds[static_cast<int>(cache)]) rebuild();
+}
+
 KZModelController::EmittersLister KZModelController::setParticleEmittersLister(EmittersLister lister) {
     std::swap(particleEmittersLister, lister);
     return lister;

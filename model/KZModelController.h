@@ -117,6 +117,9 @@ public:
     using EmittersLister = std::function<std::vector<KZModel*>(KZModel*)>;
     // The setters return what they replace.
     CacheRebuild setCacheRebuild(KZModelCache cache, CacheRebuild rebuild);
+    // Rebuilds one cache now, for models whose own changes alter what it
+    // lists; nothing while the caches are off (loading rebuilds at the end).
+    void rebuildCache(KZModelCache cache);
     // Particle systems bring their emitter models: the lister names them so
     // that adding a particle system registers them too.
     EmittersLister setParticleEmittersLister(EmittersLister lister);

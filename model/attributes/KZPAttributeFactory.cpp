@@ -1,6 +1,7 @@
 // The one place that maps file type codes to attribute classes: each typed
 // attribute adds its case here.
 #include "model/attributes/KZPAttribute.h"
+#include "model/attributes/KZPAttributeAction.h"
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributeGroup.h"
@@ -9,6 +10,7 @@
 
 KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) {
     switch (type) {
+    case kTypeAction: return KZPAttributeAction::create(owner, flags);
     case kTypeString: return KZPAttributeString::create(owner, flags);
     case kTypeGroup: return KZPAttributeGroup::create(owner, flags);
     case kTypeFloat: return KZPAttributeFloat::create(owner, flags);
