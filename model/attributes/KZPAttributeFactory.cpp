@@ -3,8 +3,13 @@
 #include "model/attributes/KZPAttribute.h"
 #include "model/attributes/KZPAttributeAction.h"
 #include "model/attributes/KZPAttributeBoolean.h"
+#include "model/attributes/KZPAttributeColor.h"
+#include "model/attributes/KZPAttributeEnum.h"
 #include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributeGradient.h"
 #include "model/attributes/KZPAttributeGroup.h"
+#include "model/attributes/KZPAttributeKey.h"
+#include "model/attributes/KZPAttributePath.h"
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/attributes/KZPAttributeString.h"
 
@@ -16,6 +21,11 @@ KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) 
     case kTypeFloat: return KZPAttributeFloat::create(owner, flags);
     case kTypePoint: return KZPAttributePoint::create(owner, flags);
     case kTypeBoolean: return KZPAttributeBoolean::create(owner, flags);
+    case kTypeEnum: return KZPAttributeEnum::create(owner, flags);
+    case kTypeKey: return KZPAttributeKey::create(owner, flags);
+    case kTypePath: return KZPAttributePath::create(owner, flags);
+    case kTypeColor: return KZPAttributeColor::create(owner, flags);
+    case kTypeGradient: return KZPAttributeGradient::create(owner, flags);
     default: return nullptr;  // 3, 4, out of range, or not built yet
     }
 }

@@ -1,0 +1,44 @@
+#include "model/attributes/KZPAttributeColor.h"
+
+#include "platform/base/Numbers.h"
+
+KZPAttributeColor* KZPAttributeColor::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeColor(owner, flags));
+}
+
+void KZPAttributeColor::setDefaultValue(float r, float g, float b, float a) { color = {r, g, b, a}; }
+
+void KZPAttributeColor::setValue(float r, float g, float b, float a) {
+    color = {r, g, b, a};
+    valueChanged();
+}
+
+void KZPAttributeColor::initWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initWithDictionary(dictionary);
+    color = readColorChannels(dictionary);
+}
+
+engine::Dictionary* KZPAttributeColor::getDictionary() {
+    engine::Dictionary* dictionary = KZPAttribute::getDictionary();
+    writeColorChannels(dictionary, color);
+    return dictionary;
+}
+
+void KZPAttributeColor::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeColor*>(other)) color = source->color;
+}
+
+engine::Color4F readColorChannels(const engine::Dictionary* dictionary) {
+    auto channel = [dictionary](const char* key) {
+        return engine::parseFloat(dictionary ? dictionary->valueForKey(key) : std::string());
+    };
+    return {channel("r"), channel("g"), channel("b"), channel("a")};
+}
+
+void writeColorChannels(engine::Dictionary* dictionary, const engine::Color4F& color) {
+    dictionary->setString(engine::formatString("%f", color.r), "r");
+    dictionary->setString(engine::formatString("%f", color.g), "g");
+    dictionary->setString(engine::formatString("%f", color.b), "b");
+    dictionary->setString(engine::formatString("%f", color.a), "a");
+}

@@ -1,0 +1,30 @@
+#include "model/attributes/KZPAttributeEnum.h"
+
+KZPAttributeEnum* KZPAttributeEnum::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeEnum(owner, flags));
+}
+
+void KZPAttributeEnum::addItem(const std::string& /*label*/, const std::string& key) {
+    if (selected.empty()) setValue(key);
+}
+
+void KZPAttributeEnum::setValue(const std::string& key) {
+    selected = key;
+    valueChanged();
+}
+
+void KZPAttributeEnum::initWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initWithDictionary(dictionary);
+    setValue(dictionary ? dictionary->valueForKey("selectedStringValue") : std::string());
+}
+
+engine::Dictionary* KZPAttributeEnum::getDictionary() {
+    engine::Dictionary* dictionary = KZPAttribute::getDictionary();
+    dictionary->setString(selected, "selectedStringValue");
+    return dictionary;
+}
+
+void KZPAttributeEnum::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeEnum*>(other)) selected = source->selected;
+}

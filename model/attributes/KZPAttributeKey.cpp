@@ -1,0 +1,33 @@
+#include "model/attributes/KZPAttributeKey.h"
+
+#include "platform/base/Numbers.h"
+
+KZPAttributeKey* KZPAttributeKey::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeKey(owner, flags));
+}
+
+void KZPAttributeKey::setDefaultValue(int code) {
+    setValue(code);
+    defaultKeyCode = code;
+}
+
+void KZPAttributeKey::setValue(int code) {
+    keyCode = code;
+    valueChanged();
+}
+
+void KZPAttributeKey::initWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initWithDictionary(dictionary);
+    keyCode = engine::parseInt(dictionary ? dictionary->valueForKey("value") : std::string());
+}
+
+engine::Dictionary* KZPAttributeKey::getDictionary() {
+    engine::Dictionary* dictionary = KZPAttribute::getDictionary();
+    dictionary->setString(engine::formatString("%d", keyCode), "value");
+    return dictionary;
+}
+
+void KZPAttributeKey::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeKey*>(other)) keyCode = source->keyCode;
+}

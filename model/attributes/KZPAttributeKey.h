@@ -1,0 +1,24 @@
+#pragma once
+// A keyboard key in the authoring tool's key numbering (the input glue maps
+// device keys to it); -1 is no key.
+#include "model/attributes/KZPAttribute.h"
+
+class KZPAttributeKey : public KZPAttribute {
+public:
+    static constexpr int kType = kTypeKey;
+    static KZPAttributeKey* create(KZModel* owner, int flags);
+
+    void setDefaultValue(int code);
+    void setValue(int code);
+    int getValue() const { return keyCode; }
+    int getDefaultValue() const { return defaultKeyCode; }
+
+    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    engine::Dictionary* getDictionary() override;
+    void copyFrom(const KZPAttribute* other) override;
+
+private:
+    KZPAttributeKey(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
+    int keyCode = -1;
+    int defaultKeyCode = -1;
+};
