@@ -11,6 +11,7 @@
 #include "model/attributes/KZPAttributeKey.h"
 #include "model/attributes/KZPAttributePath.h"
 #include "model/attributes/KZPAttributePoint.h"
+#include "model/attributes/KZPAttributeShape.h"
 #include "model/attributes/KZPAttributeString.h"
 
 KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) {
@@ -23,6 +24,7 @@ KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) 
     case kTypeBoolean: return KZPAttributeBoolean::create(owner, flags);
     case kTypeEnum: return KZPAttributeEnum::create(owner, flags);
     case kTypeKey: return KZPAttributeKey::create(owner, flags);
+    case kTypeShape: return KZPAttributeShape::create(owner, flags);
     case kTypePath: return KZPAttributePath::create(owner, flags);
     case kTypeColor: return KZPAttributeColor::create(owner, flags);
     case kTypeGradient: return KZPAttributeGradient::create(owner, flags);
