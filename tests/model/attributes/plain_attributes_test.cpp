@@ -9,8 +9,7 @@
 #include "model/attributes/KZPAttributeKey.h"
 #include "model/attributes/KZPAttributePath.h"
 #include "model/attributes/KZPAttributeString.h"
-#include "tests/model/ModelFixture.h"
-#include "tests/model/attributes/DictionaryText.h"
+#include "tests/model/attributes/AttributeTestSupport.h"
 
 using attributetests::describe;
 using attributetests::dictionaryWith;
@@ -18,20 +17,7 @@ using engine::Color4F;
 
 namespace {
 
-class PlainAttributeTest : public ModelFixture {
-protected:
-    void SetUp() override {
-        ModelFixture::SetUp();
-        owner = engine::autoreleased(new KZModel("KZModelTest", ""));
-    }
-
-    template <class T>
-    T* make() {
-        return dynamic_cast<T*>(KZPAttribute::createWithType(owner, T::kType, 0));
-    }
-
-    KZModel* owner = nullptr;
-};
+using PlainAttributeTest = attributetests::AttributeFixture;
 
 TEST_F(PlainAttributeTest, FactoryMakesThePlainTypes) {
     const struct {

@@ -6,7 +6,7 @@
 #include "model/attributes/KZPAttributeShape.h"
 #include "model/media/KZModelCircle.h"
 #include "tests/model/ModelFixture.h"
-#include "tests/model/attributes/DictionaryText.h"
+#include "tests/model/attributes/AttributeTestSupport.h"
 
 using attributetests::describe;
 using attributetests::dictionaryWith;

@@ -8,8 +8,7 @@
 #include "model/attributes/KZPAttributePoint.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "tests/model/ModelFixture.h"
-#include "tests/model/attributes/DictionaryText.h"
+#include "tests/model/attributes/AttributeTestSupport.h"
 
 using attributetests::describe;
 using attributetests::dictionaryWith;
@@ -18,20 +17,7 @@ using engine::Point;
 
 namespace {
 
-class ValueAttributeTest : public ModelFixture {
-protected:
-    void SetUp() override {
-        ModelFixture::SetUp();
-        owner = engine::autoreleased(new KZModel("KZModelTest", ""));
-    }
-
-    template <class T>
-    T* make() {
-        return dynamic_cast<T*>(KZPAttribute::createWithType(owner, T::kType, 0));
-    }
-
-    KZModel* owner = nullptr;
-};
+using ValueAttributeTest = attributetests::AttributeFixture;
 
 const char* kCurveText = "animations=[{state=2;animation={points=[{0.000,5.000},{5.000,5.000}];preset=4}}]";
 

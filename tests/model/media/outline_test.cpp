@@ -12,7 +12,7 @@
 #include "model/media/KZOutlineHull.h"
 #include "platform/base/Random.h"
 #include "tests/model/ModelFixture.h"
-#include "tests/model/attributes/DictionaryText.h"
+#include "tests/model/attributes/AttributeTestSupport.h"
 
 using attributetests::describe;
 using engine::Point;

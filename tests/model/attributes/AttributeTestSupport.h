@@ -1,12 +1,14 @@
 #pragma once
-// Dictionaries as short texts for the attribute tests: a written
-// sub-dictionary compares as one line ("key=value;key=[...]"), and read
-// cases build their input from key and text pairs.
+// Support for the attribute tests: a fixture with an owner model, and
+// dictionaries as short texts (a written sub-dictionary compares as one line,
+// "key=value;key=[...]"; read cases build their input from key and text
+// pairs).
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "platform/base/Containers.h"
+#include "tests/model/ModelFixture.h"
 
 namespace attributetests {
 
@@ -56,5 +58,22 @@ inline engine::Array* oneCurveList(const char* state = "2", const char* value = 
     list->addObject(element);
     return list;
 }
+
+// Each test gets an empty registry and a plain owner model; attributes come
+// from the factory, so that every type code is checked too.
+class AttributeFixture : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        owner = engine::autoreleased(new KZModel("KZModelTest", ""));
+    }
+
+    template <class T>
+    T* make() {
+        return dynamic_cast<T*>(KZPAttribute::createWithType(owner, T::kType, 0));
+    }
+
+    KZModel* owner = nullptr;
+};
 
 }  // namespace attributetests
