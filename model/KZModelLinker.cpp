@@ -1,0 +1,49 @@
+#include "model/KZModelLinker.h"
+
+#include "model/KZModelController.h"
+#include "model/attributes/KZPAttributeBoolean.h"
+#include "model/attributes/KZPAttributeFloat.h"
+#include "platform/base/Numbers.h"
+
+KZModelLinker::KZModelLinker() : KZModel("KZModelLinker", std::string()) {
+    addAttribute<KZPAttributeFloat>("Speed")->setDefaultValue(0);
+    addAttribute<KZPAttributeFloat>("Torque")->setDefaultValue(200);
+    buttonActivated = addAttribute<KZPAttributeBoolean>("Button Activated");
+    buttonActivated->setDefaultValue(false);
+}
+
+bool KZModelLinker::isButtonActivated() const { return buttonActivated->getValue(); }
+
+namespace {
+
+void writeObject(engine::Dictionary* dictionary, const KZModel* object, const char* key) {
+    if (object) dictionary->setString(engine::formatString("%d", static_cast<int>(object->getId())), key);
+}
+
+// A missing or non-positive id leaves the link as it was.
+void readObject(const engine::Dictionary* dictionary, KZModel*& object, const char* key) {
+    const int id = engine::parseInt(dictionary->valueForKey(key));
+    if (id > 0) object = KZModelController::sharedModelController()->getModelById(static_cast<unsigned>(id));
+}
+
+}  // namespace
+
+engine::Dictionary* KZModelLinker::getConnectionsDictionary() {
+    engine::Dictionary* dictionary = KZModel::getConnectionsDictionary();
+    writeObject(dictionary, objectA, "objectA");
+    writeObject(dictionary, objectB, "objectB");
+    return dictionary;
+}
+
+void KZModelLinker::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+    if (!dictionary) return;
+    readObject(dictionary, objectA, "objectA");
+    readObject(dictionary, objectB, "objectB");
+}
+
+KZModel* KZModelLinker::clone() {
+    auto* copy = new KZModelLinker();
+    copy->objectA = objectA;
+    copy->objectB = objectB;
+    return finishClone(copy);
+}
