@@ -1,12 +1,14 @@
 // The model classes that files may name, in the order of the class table.
 // Each class adds its registration here.
 #include "model/KZModelController.h"
+#include "model/KZModelGeneralSettings.h"
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
 
 void KZModelController::registerModelClasses() {
     // The bases (KZModel, KZModelCompound, KZModelComponent) are not
     // registered: records of those classes are skipped.
+    registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
     registerFactory("KZModelLinker", [] { return new KZModelLinker(); });
     registerFactory("KZNodeScene", [] { return new KZNodeScene("KZNodeScene"); });
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
