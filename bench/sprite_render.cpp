@@ -1,6 +1,6 @@
 // N sprites of one atlas frame drawn through the engine layer (scene graph,
 // sprite quads, the quad batch) against the same quads drawn with raw GL:
-// one client-side vertex array, one program, one draw call. Both render into
+// one client-side vertex array, the same shader, one draw call. Both render into
 // the window's frame and wait for GL to finish every frame.
 //
 //   sprite_render [N] [frames]      (needs a display; Xvfb will do)
@@ -22,34 +22,12 @@
 #include "platform/graphics/SpriteFrame.h"
 #include "platform/graphics/Texture2D.h"
 #include "platform/graphics/opengl/GLState.h"
+#include "platform/graphics/opengl/Shaders.h"
 #include "platform/window/GLView.h"
 
 using namespace engine;
 
 namespace {
-
-const char* const vertexSource = R"(#version 120
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_MVPMatrix * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const fragmentSource = R"(#version 120
-uniform sampler2D u_texture;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
-}
-)";
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -153,8 +131,8 @@ int main(int argc, char** argv) {
     director->mainLoop(1 / 60.0f);  // the scene takes over
 
     raw.program = glCreateProgram();
-    glAttachShader(raw.program, compile(GL_VERTEX_SHADER, vertexSource));
-    glAttachShader(raw.program, compile(GL_FRAGMENT_SHADER, fragmentSource));
+    glAttachShader(raw.program, compile(GL_VERTEX_SHADER, shaders::positionTextureColorVertex));
+    glAttachShader(raw.program, compile(GL_FRAGMENT_SHADER, shaders::positionTextureColorFragment));
     glBindAttribLocation(raw.program, 0, "a_position");
     glBindAttribLocation(raw.program, 1, "a_color");
     glBindAttribLocation(raw.program, 2, "a_texCoord");

@@ -25,7 +25,7 @@ ShaderCache::ShaderCache() {
         const char* fragment;
     } builtIn[] = {
         {shaderPositionTextureColor, positionTextureColorVertex, positionTextureColorFragment},
-        {shaderPositionTextureUColor, positionTextureUColorVertex, positionTextureUColorFragment},
+        {shaderPositionTextureUColor, positionTextureVertex, positionTextureUColorFragment},
         {shaderPositionUColor, positionUColorVertex, positionUColorFragment},
         {shaderPositionColor, positionColorVertex, positionColorFragment},
         {shaderPositionTexture, positionTextureVertex, positionTextureFragment},
@@ -48,10 +48,7 @@ GLProgram* ShaderCache::programForKey(const std::string& key) const {
 
 void ShaderCache::addProgram(GLProgram* program, const std::string& key) {
     if (!program) return;
-    program->retain();
-    auto& slot = programs[key];
-    if (slot) slot->release();
-    slot = program;
+    assignRetained(programs[key], program);
 }
 
 }  // namespace engine

@@ -134,10 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const Dictionary* sheet, Te
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
-    auto& slot = frames[name];
-    if (slot) slot->release();
-    slot = frame;
+    assignRetained(frames[name], frame);
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {

@@ -32,10 +32,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     if (!texture) return;
-    texture->retain();
-    auto& slot = textures[key];
-    if (slot) slot->release();
-    slot = texture;
+    assignRetained(textures[key], texture);
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& key) const {

@@ -26,17 +26,6 @@ void main() {
 }
 )";
 
-const char* const positionTextureUColorVertex = R"(#version 120
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
-
 const char* const positionTextureUColorFragment = R"(#version 120
 uniform sampler2D u_texture;
 uniform vec4 u_color;
@@ -81,6 +70,7 @@ void main() {
 }
 )";
 
+// Also the vertex shader of the uniform-colour texture program.
 const char* const positionTextureVertex = R"(#version 120
 attribute vec4 a_position;
 attribute vec2 a_texCoord;

@@ -5,7 +5,6 @@ namespace shaders {
 
 extern const char* const positionTextureColorVertex;
 extern const char* const positionTextureColorFragment;
-extern const char* const positionTextureUColorVertex;
 extern const char* const positionTextureUColorFragment;
 extern const char* const positionUColorVertex;
 extern const char* const positionUColorFragment;

@@ -8,11 +8,13 @@
 #include "platform/graphics/Director.h"
 #include "platform/graphics/DrawPrimitives.h"
 #include "platform/graphics/Scene.h"
+#include "platform/graphics/ShaderCache.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/SpriteBatchNode.h"
 #include "platform/graphics/SpriteFrameCache.h"
 #include "platform/graphics/Texture2D.h"
 #include "platform/graphics/TextureCache.h"
+#include "platform/graphics/opengl/GLProgram.h"
 #include "platform/graphics/opengl/GLState.h"
 #include "platform/window/GLView.h"
 #include "tests/support/TestSupport.h"
@@ -39,6 +41,36 @@ private:
     SolidRect() = default;
     Rect rect;
     Color4F color;
+};
+
+// A textured strip as effects draw it: the uniform-colour program and the
+// GL helpers, with texture coordinates of the red frame.
+class TintedStrip : public Node {
+public:
+    static TintedStrip* create() {
+        auto* node = new TintedStrip();
+        node->init();
+        return autoreleased(node);
+    }
+    void draw() override {
+        GLProgram* program = ShaderCache::sharedShaderCache()->programForKey("ShaderPositionTexture_uColor");
+        gl::enableVertexAttribs(gl::vertexAttribFlagPosition | gl::vertexAttribFlagTexCoords);
+        program->use();
+        program->setUniformsForBuiltins();
+        program->setUniformLocationWith4f(program->getUniformLocationForName("u_color"), 0.5f, 0.5f, 0.5f, 0.5f);
+        gl::bindTexture2D(TextureCache::sharedTextureCache()->addImage("atlas.png")->getName());
+        gl::blendFunc(blendOne, blendOneMinusSrcAlpha);
+        const Vertex2F vertices[] = {{0, 0}, {0, 10}, {20, 0}, {20, 10}};
+        const float u = 8.0f / 64, v = 8.0f / 16;  // inside the red frame
+        const Tex2F texCoords[] = {{u, v}, {u, v}, {u, v}, {u, v}};
+        gl::vertexAttribPointer(gl::attribPosition, 2, gl::ComponentType::floats, 0, vertices);
+        gl::vertexAttribPointer(gl::attribTexCoords, 2, gl::ComponentType::floats, 0, texCoords);
+        gl::drawArrays(gl::Primitive::triangleStrip, 0, 4);
+        gl::incrementDrawCount();
+    }
+
+private:
+    TintedStrip() = default;
 };
 
 Sprite* frameAt(const char* name, float x, float y) {
@@ -150,7 +182,7 @@ TEST_F(RenderTest, SceneDrawsSpritesRectanglesZOrderAndOpacity) {
     EXPECT_EQ(gl::getDrawCount(), 3u);
 }
 
-TEST_F(RenderTest, BatchNodeAndRawTexturesDrawToo) {
+TEST_F(RenderTest, BatchNodeRawTexturesAndEffectStripsDrawToo) {
     REQUIRE_DISPLAY();
     ASSERT_TRUE(open());
     Scene* scene = Scene::create();
@@ -169,11 +201,17 @@ TEST_F(RenderTest, BatchNodeAndRawTexturesDrawToo) {
     block->setPosition(70, 25);
     scene->addChild(block);
 
+    // Drawn after the batched sprites above it in the tree, in node space.
+    TintedStrip* strip = TintedStrip::create();
+    strip->setPosition(0, 40);
+    scene->addChild(strip);
+
     director->runWithScene(scene);
     director->mainLoop(1 / 60.0f);
     director->drawScene();
     const std::vector<uint8_t> frame = gl::readPixels(0, 0, 200, 100);
     expectPixels(frame, {
+        {"strip tinted by u_color over the background", 10, 45, Color4B(128, 0, 0, 255)},
         {"flipped: blue on the left", 16, 25, Color4B(0, 0, 255, 255)},
         {"flipped: green on the right", 24, 25, Color4B(0, 255, 0, 255)},
         {"raw texture stretched over its rectangle", 58, 17, Color4B(255, 0, 255, 255)},
