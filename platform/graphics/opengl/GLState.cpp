@@ -19,9 +19,10 @@ struct State {
     void (*flush)() = nullptr;
 };
 
+// Never destroyed: the window may close during the process's exit.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State();
+    return *s;
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ struct Batch {
     bool registered = false;
 };
 
+// Never destroyed: the window flushes it when it closes, also at exit.
 Batch& batch() {
-    static Batch b;
-    return b;
+    static Batch* b = new Batch();
+    return *b;
 }
 
 void growIndices(std::size_t quads) {
