@@ -1,10 +1,13 @@
 #include "tests/support/TestSupport.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -43,6 +46,32 @@ ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
 ScopedEnv::~ScopedEnv() {
     if (previous) setenv(name.c_str(), previous->c_str(), 1);
     else unsetenv(name.c_str());
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+bool clickInWindow(unsigned long window, int x, int y) {
+    const std::string id = std::to_string(window);
+    const std::string at = " " + std::to_string(x) + " " + std::to_string(y);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        commandOutput("xdotool windowraise " + id + " mousemove --sync --window " + id + at);
+        if (commandOutput("xdotool getmouselocation --shell").find("WINDOW=" + id + "\n") != std::string::npos) {
+            // Moved again in the same call as the click: another test may
+            // have moved the pointer since.
+            commandOutput("xdotool mousemove --window " + id + at + " click 1");
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 bool haveDisplay() {

@@ -38,6 +38,15 @@ private:
     std::optional<std::string> previous;
 };
 
+// Runs a shell command and returns what it wrote to standard output.
+std::string commandOutput(const std::string& command);
+
+// Clicks the left button at (x, y) pixels from the top left of an X window
+// (its id), through xdotool. Other windowed tests may share the display: the
+// window is raised and the click sent only once the pointer is over it.
+// False when that never happens.
+bool clickInWindow(unsigned long window, int x, int y);
+
 // True when an X display is available. Without one, windowed tests skip,
 // except when PLAYER_REQUIRE_DISPLAY is set (CI), where they fail instead.
 bool haveDisplay();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -24,35 +23,6 @@ using namespace engine;
 namespace {
 
 using Log = std::vector<std::string>;
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
-// Puts the pointer on the window at (x, y) (pixels from its top left) and
-// clicks, once the window is the one under the pointer: other windowed tests
-// may share the display.
-bool clickInWindow(unsigned long window, int x, int y) {
-    const std::string id = std::to_string(window);
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        run("xdotool windowraise " + id + " mousemove --sync --window " + id + " " + std::to_string(x) + " " +
-            std::to_string(y));
-        if (run("xdotool getmouselocation --shell").find("WINDOW=" + id + "\n") != std::string::npos) {
-            // Move again in the same call as the click: another test may have
-            // moved the pointer since.
-            run("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 // Takes every touch that reaches it, one by one, and swallows it.
 struct Backdrop : Layer {
@@ -118,11 +88,11 @@ TEST_F(MenuClickTest, AClickReachesTheMenuItemAheadOfTheSwallowingLayerBehindIt)
     runFramesUntil([] { return false; });  // let the window map
 
     const unsigned long window = view->getX11WindowId();
-    ASSERT_TRUE(clickInWindow(window, 100, 150));
+    ASSERT_TRUE(testsupport::clickInWindow(window, 100, 150));
     EXPECT_TRUE(runFramesUntil([&] { return !log.empty(); }));
     EXPECT_EQ(log, (Log{"item"}));
 
-    ASSERT_TRUE(clickInWindow(window, 300, 150));  // beside the item: the layer's
+    ASSERT_TRUE(testsupport::clickInWindow(window, 300, 150));  // beside the item: the layer's
     EXPECT_TRUE(runFramesUntil([&] { return log.size() == 2; }));
     EXPECT_EQ(log, (Log{"item", "backdrop 150"}));
 }

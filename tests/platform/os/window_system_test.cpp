@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -29,16 +28,6 @@ TEST(WindowSystem, WithoutAWindowEveryCallIsHarmless) {
 }
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
 
 // A 2 x 2 icon in the classic layout: a 32-bit bitmap (twice as high, for
 // the mask that follows it) behind a one-entry directory.
@@ -121,9 +110,9 @@ TEST_F(WindowSystemDisplayTest, ReportsTheCursorAndTheModifierKeys) {
     // readings of xdotool that agree.
     bool compared = false;
     for (int attempt = 0; attempt < 10 && !compared; ++attempt) {
-        const std::string before = run("xdotool getmouselocation --shell");
+        const std::string before = testsupport::commandOutput("xdotool getmouselocation --shell");
         const Point cursor = os::getCursorPosition();
-        if (run("xdotool getmouselocation --shell") != before) continue;
+        if (testsupport::commandOutput("xdotool getmouselocation --shell") != before) continue;
         const std::string expected = "X=" + std::to_string(int(cursor.x)) + "\nY=" + std::to_string(int(cursor.y)) + "\n";
         EXPECT_EQ(before.substr(0, expected.size()), expected);
         compared = true;
@@ -134,10 +123,10 @@ TEST_F(WindowSystemDisplayTest, ReportsTheCursorAndTheModifierKeys) {
     const std::string id = std::to_string(view.getX11WindowId());
     bool shiftSeen = false;
     for (int attempt = 0; attempt < 5 && !shiftSeen; ++attempt) {
-        run("xdotool windowfocus --sync " + id + " keydown shift");
+        testsupport::commandOutput("xdotool windowfocus --sync " + id + " keydown shift");
         pump();
         shiftSeen = (os::getModifierState() & os::modifierShift) != 0;
-        run("xdotool keyup shift");
+        testsupport::commandOutput("xdotool keyup shift");
         pump();
     }
     EXPECT_TRUE(shiftSeen);
