@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "model/classes/KZModelObject.h"
 #include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Random.h"
@@ -17,6 +18,8 @@ void debugLog(const char* format, ...) {
     if (written < 0) buffer[0] = '\0';
     engine::writeLogLine(buffer);
 }
+
+bool compareZDepth(const KZModelObject* a, const KZModelObject* b) { return a->getZDepth() < b->getZDepth(); }
 
 engine::Point projectPointOnLine(float x1, float y1, float x2, float y2, float px, float py) {
     x1 += 0.00001f;

@@ -1,11 +1,17 @@
 #pragma once
-// Small free functions shared across the player: the debug log, the foot of
-// a perpendicular on a line and one-dimensional gradient noise.
+// Small free functions shared across the player: the debug log, the depth
+// order of placed objects, the foot of a perpendicular on a line and
+// one-dimensional gradient noise.
 #include "platform/base/Geometry.h"
+
+class KZModelObject;
 
 // printf-style debug log line. The text is cut to its first 254 bytes. Never
 // pass text from data as the format: use "%s".
 void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// True when a's drawing depth is less than b's.
+bool compareZDepth(const KZModelObject* a, const KZModelObject* b);
 
 // Foot of the perpendicular from (px, py) on the line through (x1, y1) and
 // (x2, y2). x1 is nudged so that a vertical line does not divide by zero.

@@ -4,6 +4,7 @@
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
+#include "model/classes/KZModelObject.h"
 
 void KZModelController::registerModelClasses() {
     // The bases (KZModel, KZModelCompound, KZModelComponent) are not
@@ -14,4 +15,7 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
     registerFactory("KZNodeUIStart", [] { return new KZNodeUIStart("KZNodeUIStart"); });
     setCacheRebuild(KZModelCache::UiNodes, updateUiNodeCaches);
+    registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
+    // A placed-asset record becomes a plain placed object.
+    registerFactory("KZModelObjectAsset", [] { return new KZModelObject("KZModelObject", "Untitled"); });
 }
