@@ -1,0 +1,10 @@
+#pragma once
+// The input library's key codes (scan-code values) to the authoring tool's
+// key codes, which is how the game data stores keys.
+#include <map>
+
+const std::map<int, int>& keyCodeTable();
+
+// The tool's code of an input-library key; 0 for a key the table lacks,
+// which no tool key has.
+int translateKeyCode(int inputCode);

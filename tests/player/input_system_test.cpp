@@ -1,0 +1,96 @@
+// The input library on a real window under the virtual display: key presses
+// and releases made with xdotool reach the listener through the keyboard's
+// capture, while SDL's own connection hears no keys.
+#include <OIS.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/InputSystem.h"
+#include "platform/window/GLView.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+struct Recorder : OIS::KeyListener, OIS::JoyStickListener {
+    bool keyPressed(const OIS::KeyEvent& event) override {
+        auto* keyboard = static_cast<OIS::Keyboard*>(const_cast<OIS::Object*>(event.device));
+        log.push_back("press " + std::to_string(event.key) + " " + keyboard->getAsString(event.key));
+        return true;
+    }
+    bool keyReleased(const OIS::KeyEvent& event) override {
+        log.push_back("release " + std::to_string(event.key));
+        return true;
+    }
+    bool buttonPressed(const OIS::JoyStickEvent&, int) override { return true; }
+    bool buttonReleased(const OIS::JoyStickEvent&, int) override { return true; }
+    bool axisMoved(const OIS::JoyStickEvent&, int) override { return true; }
+    std::vector<std::string> log;
+};
+
+class InputSystemTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        destroyInputSystem();
+        view->setEventHook(nullptr);
+        view->closeWindow();
+    }
+    // Captures and pumps the window until the listener has `count` entries.
+    bool captureUntil(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < deadline) {
+            view->pollEvents();
+            captureInput();
+            if (recorder.log.size() >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    engine::GLView* view = engine::GLView::sharedOpenGLView();
+    Recorder recorder;
+};
+
+}  // namespace
+
+TEST_F(InputSystemTest, WithoutAWindowThereIsNoInputAndCapturingDoesNothing) {
+    view->closeWindow();
+    EXPECT_FALSE(createInputSystem(view, &recorder, &recorder));
+    EXPECT_EQ(inputDevices().keyboard, nullptr);
+    captureInput();
+}
+
+TEST_F(InputSystemTest, KeyPressesAndReleasesReachTheListenerAndNotSdl) {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(view->openWindow("keys", 200, 100));
+    int sdlKeys = 0;
+    view->setEventHook([&](const engine::WindowEvent& event, bool&) {
+        if (event.type == engine::WindowEvent::Type::keyDown || event.type == engine::WindowEvent::Type::keyUp)
+            ++sdlKeys;
+    });
+    ASSERT_TRUE(createInputSystem(view, &recorder, &recorder));
+    ASSERT_NE(inputDevices().keyboard, nullptr);
+    const std::string id = std::to_string(view->getX11WindowId());
+
+    // Another test's window may take the focus between the steps: try again.
+    for (int attempt = 0; attempt < 5 && recorder.log.size() < 4; ++attempt) {
+        recorder.log.clear();
+        run("xdotool windowfocus --sync " + id + " keydown a keyup a keydown Left keyup Left");
+        captureUntil(4);
+    }
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"press 30 a", "release 30", "press 203 Left", "release 203"}));
+    EXPECT_EQ(sdlKeys, 0);
+}
