@@ -5,6 +5,12 @@
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
 #include "model/classes/KZModelObject.h"
+#include "model/media/KZModelAnimation.h"
+#include "model/media/KZModelAtlas.h"
+#include "model/media/KZModelFont.h"
+#include "model/media/KZModelSound.h"
+#include "model/media/KZModelSprite.h"
+#include "model/media/KZModelSpriteContainer.h"
 
 void KZModelController::registerModelClasses() {
     // The bases (KZModel, KZModelCompound, KZModelComponent) are not
@@ -18,4 +24,10 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
     // A placed-asset record becomes a plain placed object.
     registerFactory("KZModelObjectAsset", [] { return new KZModelObject("KZModelObject", "Untitled"); });
+    registerFactory(KZModelAnimation::kClassName, [] { return new KZModelAnimation(); });
+    registerFactory(KZModelAtlas::kClassName, [] { return new KZModelAtlas(); });
+    registerFactory(KZModelFont::kClassName, [] { return new KZModelFont(); });
+    registerFactory(KZModelSound::kClassName, [] { return new KZModelSound(); });
+    registerFactory(KZModelSprite::kClassName, [] { return new KZModelSprite(); });
+    registerFactory(KZModelSpriteContainer::kClassName, [] { return new KZModelSpriteContainer(); });
 }

@@ -96,6 +96,13 @@ public:
         if (!typed) debugLog("[%s] - object type id mismatch", context);
         return typed;
     }
+    // The same for a class known here only by its registered name.
+    KZModel* getModelById(unsigned id, const std::string& className, const char* context) const {
+        KZModel* model = getModelById(id);
+        if (!model || model->hasClassName(className)) return model;
+        debugLog("[%s] - object type id mismatch", context);
+        return nullptr;
+    }
     std::vector<KZModel*> getModelsOfClass(const std::string& className) const;
     std::vector<KZModel*> getModelsOfClass(const engine::String* className) const;
     KZModel* getFirstModelOfClass(const std::string& className) const;

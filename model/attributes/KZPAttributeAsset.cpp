@@ -1,0 +1,28 @@
+#include "model/attributes/KZPAttributeAsset.h"
+
+#include "model/KZModelController.h"
+#include "model/KZModelLinks.h"
+
+KZPAttributeAsset* KZPAttributeAsset::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeAsset(owner, flags));
+}
+
+void KZPAttributeAsset::setValue(KZModel* value) {
+    model = value;
+    valueChanged();
+}
+
+void KZPAttributeAsset::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initConnectionsWithDictionary(dictionary);
+    if (const std::optional<unsigned> id = linkedModelId(dictionary, "value"))
+        model = KZModelController::sharedModelController()->getModelById(*id);
+}
+
+engine::Dictionary* KZPAttributeAsset::getConnectionsDictionary() {
+    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", model, KZIdForm::signedText);
+}
+
+void KZPAttributeAsset::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeAsset*>(other)) model = source->model;
+}

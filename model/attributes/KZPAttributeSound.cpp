@@ -1,0 +1,29 @@
+#include "model/attributes/KZPAttributeSound.h"
+
+#include "model/KZModelController.h"
+#include "model/KZModelLinks.h"
+#include "model/media/KZModelSound.h"
+
+KZPAttributeSound* KZPAttributeSound::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeSound(owner, flags));
+}
+
+void KZPAttributeSound::setValue(KZModelSound* value) {
+    sound = value;
+    valueChanged();
+}
+
+void KZPAttributeSound::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initConnectionsWithDictionary(dictionary);
+    if (const std::optional<unsigned> id = linkedModelId(dictionary, "value"))
+        sound = KZModelController::sharedModelController()->getModelById<KZModelSound>(*id, "KZPAttributeSound");
+}
+
+engine::Dictionary* KZPAttributeSound::getConnectionsDictionary() {
+    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", sound, KZIdForm::unsignedText);
+}
+
+void KZPAttributeSound::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeSound*>(other)) setValue(source->sound);
+}

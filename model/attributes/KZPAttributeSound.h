@@ -1,0 +1,25 @@
+#pragma once
+// Links a sound by id in the connections file.
+//
+// A model of another class under a read id is logged and read as no link.
+#include "model/attributes/KZPAttribute.h"
+
+class KZModelSound;
+
+class KZPAttributeSound : public KZPAttribute {
+public:
+    static constexpr int kType = kTypeSound;
+    static KZPAttributeSound* create(KZModel* owner, int flags);
+
+    // Runs the value-changed hook.
+    void setValue(KZModelSound* sound);
+    KZModelSound* getValue() const { return sound; }
+
+    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    engine::Dictionary* getConnectionsDictionary() override;
+    void copyFrom(const KZPAttribute* other) override;
+
+private:
+    KZPAttributeSound(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
+    KZModelSound* sound = nullptr;
+};

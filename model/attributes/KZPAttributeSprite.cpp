@@ -1,0 +1,36 @@
+#include "model/attributes/KZPAttributeSprite.h"
+
+#include "model/KZModelController.h"
+#include "model/KZModelLinks.h"
+#include "model/media/KZModelSpriteContainer.h"
+
+KZPAttributeSprite* KZPAttributeSprite::create(KZModel* owner, int flags) {
+    return engine::autoreleased(new KZPAttributeSprite(owner, flags));
+}
+
+void KZPAttributeSprite::setValue(KZModelSpriteContainer* value) {
+    container = value;
+    if (container) container->setEffect(effect);
+    if (getModel()) getModel()->attributeChanged(this);
+    valueChanged();
+}
+
+void KZPAttributeSprite::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+    KZPAttribute::initConnectionsWithDictionary(dictionary);
+    const std::optional<unsigned> id = linkedModelId(dictionary, "value");
+    if (!id) return;
+    KZModelController* controller = KZModelController::sharedModelController();
+    container = controller->getModelById<KZModelSpriteContainer>(*id, "KZPAttributeSprite");
+    // A missing model is reported like one of another class.
+    if (!controller->getModelById(*id)) debugLog("[KZPAttributeSprite] - object type id mismatch");
+    if (container) container->setEffect(effect);
+}
+
+engine::Dictionary* KZPAttributeSprite::getConnectionsDictionary() {
+    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", container, KZIdForm::signedText);
+}
+
+void KZPAttributeSprite::copyFrom(const KZPAttribute* other) {
+    KZPAttribute::copyFrom(other);
+    if (const auto* source = dynamic_cast<const KZPAttributeSprite*>(other)) container = source->container;
+}

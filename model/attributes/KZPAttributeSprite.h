@@ -1,0 +1,32 @@
+#pragma once
+// Links an image (a sprite container) by id in the connections file.
+//
+// A model of another class under a read id is logged and read as no link.
+#include "model/attributes/KZPAttribute.h"
+
+class KZModelSpriteContainer;
+
+class KZPAttributeSprite : public KZPAttribute {
+public:
+    static constexpr int kType = kTypeSprite;
+    static KZPAttributeSprite* create(KZModel* owner, int flags);
+
+    // Null unlinks. A linked container takes this attribute's effect flag;
+    // then the owner's attributeChanged and the value-changed hook run.
+    void setValue(KZModelSpriteContainer* container);
+    KZModelSpriteContainer* getValue() const { return container; }
+    // For stand-alone effect textures; reaches the next linked container,
+    // not one already linked.
+    void setEffect(bool value) { effect = value; }
+    bool isEffect() const { return effect; }
+
+    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    engine::Dictionary* getConnectionsDictionary() override;
+    // Takes the link; neither the effect flag nor the container is touched.
+    void copyFrom(const KZPAttribute* other) override;
+
+private:
+    KZPAttributeSprite(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
+    KZModelSpriteContainer* container = nullptr;
+    bool effect = false;
+};
