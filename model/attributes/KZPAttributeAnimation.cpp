@@ -2,8 +2,8 @@
 
 #include "model/KZModelController.h"
 #include "model/KZModelLinks.h"
-#include "model/attributes/KZPAttributePoint.h"
 #include "model/attributes/KZPAttributeSprite.h"
+#include "model/classes/KZModelObject.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelSpriteContainer.h"
 
@@ -36,10 +36,9 @@ void KZPAttributeAnimation::setSpriteContainer(KZModelSpriteContainer* container
     sourceContainer = container;
     if (!container) return;
     // One image model at the origin showing the container.
-    KZModel* image = controller->createModel("KZModelObjectImage");
+    auto* image = dynamic_cast<KZModelObject*>(controller->createModel("KZModelObjectImage"));
     if (!image) return;
-    if (auto* position = dynamic_cast<KZPAttributePoint*>(image->getAttributeByName("Position")))
-        position->setValue(engine::Point(0, 0));
+    image->setPosition(engine::Point(0, 0));
     if (auto* picture = dynamic_cast<KZPAttributeSprite*>(image->getAttributeByName("Image")))
         picture->setValue(container);
     animation->addFrame(image);

@@ -1,6 +1,6 @@
 #include "model/media/KZModelAnimation.h"
 
-#include "model/KZDepthOrdered.h"
+#include "model/KZHelpers.h"
 #include "model/KZModelController.h"
 #include "model/KZModelLinks.h"
 #include "model/attributes/KZPAttributeValues.h"
@@ -9,7 +9,7 @@
 KZModelAnimation::KZModelAnimation() : KZModel(kClassName, std::string()) {}
 
 void KZModelAnimation::update(float dt) {
-    for (KZModel* child : children.snapshot()) child->update(dt);
+    for (KZModelObject* child : children.snapshot()) child->update(dt);
 }
 
 void KZModelAnimation::initWithDictionary(const engine::Dictionary* dictionary) {
@@ -40,8 +40,7 @@ void KZModelAnimation::initConnectionsWithDictionary(const engine::Dictionary* d
     if (!dictionary || !dictionary->arrayForKey("children")) return;
     KZModelController* controller = KZModelController::sharedModelController();
     for (unsigned id : linkedModelIds(dictionary, "children"))
-        if (controller->getModelById<KZDepthOrdered>(id, "KZModelAnimation"))
-            children.append(controller->getModelById(id));
+        children.append(controller->getModelById<KZModelObject>(id, "KZModelAnimation"));
     sortChildren();
 }
 
@@ -50,27 +49,27 @@ KZModel* KZModelAnimation::clone() {
     copy->looped = looped;
     copy->animationSpeed = animationSpeed;
     copy->duration = duration;
-    for (KZModel* child : children) copy->children.append(child->clone());
+    for (KZModelObject* child : children) copy->children.append(static_cast<KZModelObject*>(child->clone()));
     copy->sortChildren();
     return copy;
 }
 
 void KZModelAnimation::remove() {
-    for (KZModel* child : children.snapshot()) child->remove();
+    for (KZModelObject* child : children.snapshot()) child->remove();
     KZModel::remove();
 }
 
-void KZModelAnimation::addFrame(KZModel* child) {
+void KZModelAnimation::addFrame(KZModelObject* child) {
     children.append(child);
     sortChildren();
 }
 
-KZModel* KZModelAnimation::getFrame(int index) const {
+KZModelObject* KZModelAnimation::getFrame(int index) const {
     return index >= 0 && index < getFrameCount() ? children[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void KZModelAnimation::removeAllFrames() {
-    for (KZModel* child : children.snapshot()) child->remove();
+    for (KZModelObject* child : children.snapshot()) child->remove();
     children.clear();
 }
 

@@ -5,6 +5,7 @@
 // lists them in drawing-depth order and removes them with itself.
 #include "model/KZModel.h"
 #include "model/KZModelList.h"
+#include "model/classes/KZModelObject.h"
 
 class KZModelAnimation : public KZModel {
 public:
@@ -16,7 +17,8 @@ public:
     engine::Dictionary* getDictionary() override;
     // "children": the ids in list order.
     engine::Dictionary* getConnectionsDictionary() override;
-    // Appends the object models listed by id (others are skipped), then sorts.
+    // Appends the object models listed by id (models of other classes are
+    // skipped), then sorts.
     void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
     // A registered animation with clones of the children.
     KZModel* clone() override;
@@ -24,9 +26,9 @@ public:
     void remove() override;
 
     // Appends and sorts.
-    void addFrame(KZModel* child);
+    void addFrame(KZModelObject* child);
     // Null for an index outside the list.
-    KZModel* getFrame(int index) const;
+    KZModelObject* getFrame(int index) const;
     int getFrameCount() const { return static_cast<int>(children.size()); }
     // Removes every child from the registry and empties the list.
     void removeAllFrames();
@@ -44,6 +46,6 @@ private:
 
     float animationSpeed = 1;
     float duration = 0;
-    KZModelList<KZModel> children;
+    KZModelList<KZModelObject> children;
     bool looped = true;
 };

@@ -172,7 +172,7 @@ TEST_F(ReferenceAttributesTest, OneImageAnimation) {
     EXPECT_EQ(controller->getModelById(animation->getId()), animation);
     EXPECT_FALSE(animation->isLooped());
     ASSERT_EQ(animation->getFrameCount(), 1);
-    KZModel* image = animation->getFrame(0);
+    KZModelObject* image = animation->getFrame(0);
     EXPECT_EQ(image->getClassName(), "KZModelObjectImage");
     EXPECT_EQ(dynamic_cast<KZPAttributeSprite*>(image->getAttributeByName("Image"))->getValue(), container);
     EXPECT_FLOAT_EQ(animation->getDuration(), 0.4f);
@@ -187,7 +187,7 @@ TEST_F(ReferenceAttributesTest, OneImageAnimation) {
 }
 
 TEST_F(ReferenceAttributesTest, AfterLoadingTheSourceContainerIsUnknown) {
-    model<KZModelAnimation>(3)->addFrame(model<KZModel>(6));
+    model<KZModelAnimation>(3)->addFrame(model<KZModelObject>(6));
     connect(link("Animation", "3"));
     EXPECT_EQ(linking->animation->getSpriteContainer(), nullptr);
 }

@@ -1,43 +1,29 @@
 #pragma once
-// Support for the media model tests: the media classes registered, a
-// stand-in for the placed-object models that animations list (a depth, a
-// position and an image; also registered as "KZModelObjectImage", which the
+// Support for the media model tests: the media classes registered, a placed
+// object with an image (also registered as "KZModelObjectImage", which the
 // one-image animation builder makes), model files read through the
 // registry, and the models that a test removed, which the registry no longer
 // releases.
 #include <string>
 #include <vector>
 
-#include "model/KZDepthOrdered.h"
-#include "model/attributes/KZPAttributePoint.h"
 #include "model/attributes/KZPAttributeSprite.h"
+#include "model/classes/KZModelObject.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelAtlas.h"
 #include "model/media/KZModelFont.h"
 #include "model/media/KZModelSound.h"
 #include "model/media/KZModelSprite.h"
 #include "model/media/KZModelSpriteContainer.h"
-#include "platform/base/Numbers.h"
 #include "tests/model/ModelFixture.h"
 
-class TestObject : public KZModel, public KZDepthOrdered {
+// A placed object with an image, as the image models are.
+class TestObject : public KZModelObject {
 public:
-    explicit TestObject(const std::string& className = "TestObject") : KZModel(className, "Untitled") {
-        position = addAttribute<KZPAttributePoint>("Position");
+    explicit TestObject(const std::string& className = "TestObject") : KZModelObject(className, "Untitled") {
         image = addAttribute<KZPAttributeSprite>("Image");
     }
-    int getZDepth() const override { return zDepth; }
-    void initWithDictionary(const engine::Dictionary* dictionary) override {
-        KZModel::initWithDictionary(dictionary);
-        zDepth = dictionary ? engine::parseInt(dictionary->valueForKey("zDepth")) : 0;
-    }
-    KZModel* clone() override {
-        auto* copy = static_cast<TestObject*>(finishClone(new TestObject(getClassName())));
-        copy->zDepth = zDepth;
-        return copy;
-    }
-    int zDepth = 0;
-    KZPAttributePoint* position;
+    KZModel* clone() override { return finishClone(new TestObject(getClassName())); }
     KZPAttributeSprite* image;
 };
 

@@ -25,7 +25,7 @@ TEST_F(AnimationTest, ChildrenSortByDepthKeepingTheFileOrderOfEqualDepths) {
          {record(1, "KZModelAnimation", idList("children", {"5", "3", "9"}))});
     KZModelAnimation* animation = model<KZModelAnimation>(1);
     EXPECT_EQ(childIds(animation), (std::vector<unsigned>{3, 5, 9}));
-    animation->addFrame(model<KZModel>(7));
+    animation->addFrame(model<KZModelObject>(7));
     EXPECT_EQ(childIds(animation), (std::vector<unsigned>{7, 3, 5, 9}));
     EXPECT_EQ(animation->getFrame(4), nullptr);
     EXPECT_EQ(animation->getFrame(-1), nullptr);
@@ -75,13 +75,14 @@ TEST_F(AnimationTest, CloneRegistersCopiesOfTheChildrenAndRemoveTakesThemAlong) 
     EXPECT_EQ(controller->getModelById(copy->getId()), copy);
     EXPECT_EQ(controller->getModelsOfClass("TestObject").size(), before + 2);
     ASSERT_EQ(copy->getFrameCount(), 2);
-    EXPECT_EQ(dynamic_cast<TestObject*>(copy->getFrame(0))->zDepth, 0);
-    EXPECT_EQ(dynamic_cast<TestObject*>(copy->getFrame(1))->zDepth, 1);
+    EXPECT_EQ(copy->getFrame(0)->getZDepth(), 0);
+    EXPECT_EQ(copy->getFrame(1)->getZDepth(), 1);
     EXPECT_NE(copy->getFrame(0), animation->getFrame(0));
     EXPECT_FALSE(copy->isLooped());
     EXPECT_EQ(copy->getDuration(), 2);
 
-    for (KZModel* gone : {static_cast<KZModel*>(animation), animation->getFrame(0), animation->getFrame(1)})
+    for (KZModel* gone : {static_cast<KZModel*>(animation), static_cast<KZModel*>(animation->getFrame(0)),
+                          static_cast<KZModel*>(animation->getFrame(1))})
         removedByTest(gone);
     animation->remove();
     EXPECT_EQ(controller->getModelById(1), nullptr);
