@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class LabelBMFont : public Node {
 public:
     static constexpr float automaticWidth = -1;
@@ -52,6 +54,7 @@ private:
     void updateLayout();
 
     std::shared_ptr<const BitmapFont> font;
+    std::map<int, Texture2D*> pages;  // retained
     std::string text;
     float width = automaticWidth;
     TextAlignment alignment = TextAlignment::left;

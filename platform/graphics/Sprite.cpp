@@ -1,6 +1,5 @@
 #include "platform/graphics/Sprite.h"
 
-#include "platform/graphics/MatrixStack.h"
 #include "platform/graphics/SpriteFrame.h"
 #include "platform/graphics/SpriteFrameCache.h"
 #include "platform/graphics/Texture2D.h"
@@ -202,15 +201,7 @@ void Sprite::draw() {
     if (!texture || !gl::isAvailable()) return;
     const unsigned name = texture->getName();
     if (!name) return;
-    const Matrix4& mv = MatrixStack::sharedStack().getModelView();
-    V3F_C4B_T2F_Quad eye = quad;
-    for (V3F_C4B_T2F* v : {&eye.tl, &eye.bl, &eye.tr, &eye.br}) {
-        const float x = v->x, y = v->y;
-        v->x = mv.m[0] * x + mv.m[4] * y + mv.m[12];
-        v->y = mv.m[1] * x + mv.m[5] * y + mv.m[13];
-        v->z = mv.m[2] * x + mv.m[6] * y + mv.m[14];
-    }
-    quadBatch::add(eye, name, blendFunc);
+    quadBatch::addInModelView(quad, name, blendFunc);
 }
 
 }  // namespace engine

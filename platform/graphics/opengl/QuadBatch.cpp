@@ -50,6 +50,18 @@ void add(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& bl
     b.pending.push_back(quad);
 }
 
+void addInModelView(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend) {
+    const Matrix4& mv = MatrixStack::sharedStack().getModelView();
+    V3F_C4B_T2F_Quad eye = quad;
+    for (V3F_C4B_T2F* v : {&eye.tl, &eye.bl, &eye.tr, &eye.br}) {
+        const float x = v->x, y = v->y;
+        v->x = mv.m[0] * x + mv.m[4] * y + mv.m[12];
+        v->y = mv.m[1] * x + mv.m[5] * y + mv.m[13];
+        v->z = mv.m[2] * x + mv.m[6] * y + mv.m[14];
+    }
+    add(eye, textureName, blend);
+}
+
 void flush() {
     Batch& b = batch();
     if (b.pending.empty()) return;

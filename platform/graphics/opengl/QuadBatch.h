@@ -11,6 +11,9 @@ namespace engine {
 namespace quadBatch {
 
 void add(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend);
+// The same with a quad in node space: the current model-view moves it to
+// eye space.
+void addInModelView(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend);
 void flush();
 
 }  // namespace quadBatch

@@ -5,6 +5,7 @@
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/LabelBMFont.h"
+#include "platform/graphics/TextureCache.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ protected:
     }
     void TearDown() override {
         AutoreleasePool::sharedPool().drain();
+        TextureCache::sharedTextureCache()->removeAllTextures();
         purgeBitmapFontCache();
         FileUtils::sharedFileUtils().setResourceRoot("");
     }
@@ -66,7 +68,9 @@ TEST_F(LabelTest, MissingOrMalformedFontsMakeNoLabel) {
     FileUtils::sharedFileUtils().setResourceRoot(dir.path());
     dir.write("garbage.fnt", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
     dir.write("empty.fnt", "");
-    for (const char* file : {"none.fnt", "garbage.fnt", "empty.fnt", ""}) {
+    dir.write("imageless.fnt", "common lineHeight=12\npage id=0 file=\"gone.png\"\n"
+                               "char id=65 x=0 y=0 width=8 height=10 xadvance=10 page=0\n");
+    for (const char* file : {"none.fnt", "garbage.fnt", "empty.fnt", "", "imageless.fnt"}) {
         ScopedLogCapture log;
         EXPECT_EQ(LabelBMFont::create("0", file), nullptr) << file;
         EXPECT_FALSE(log.lines().empty()) << file;
