@@ -5,6 +5,7 @@
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
 #include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelScreen.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelAtlas.h"
 #include "model/media/KZModelFont.h"
@@ -12,15 +13,31 @@
 #include "model/media/KZModelSprite.h"
 #include "model/media/KZModelSpriteContainer.h"
 
+namespace {
+
+// What the screen-flow nodes read of their screens.
+KZNodeScreenHooks screenHooks() {
+    KZNodeScreenHooks hooks;
+    hooks.childrenOfClass = [](KZModel* screen, const std::string& className) {
+        auto* typed = dynamic_cast<KZModelScreen*>(screen);
+        return typed ? typed->getChildrenOfClass(className) : std::vector<KZModel*>();
+    };
+    return hooks;
+}
+
+}  // namespace
+
 void KZModelController::registerModelClasses() {
     // The bases (KZModel, KZModelCompound, KZModelComponent) are not
     // registered: records of those classes are skipped.
     registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
     registerFactory("KZModelLinker", [] { return new KZModelLinker(); });
+    registerFactory("KZModelScreen", [] { return new KZModelScreen("KZModelScreen", "Untitled"); });
     registerFactory("KZNodeScene", [] { return new KZNodeScene("KZNodeScene"); });
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
     registerFactory("KZNodeUIStart", [] { return new KZNodeUIStart("KZNodeUIStart"); });
     setCacheRebuild(KZModelCache::UiNodes, updateUiNodeCaches);
+    setNodeScreenHooks(screenHooks());
     registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
     // A placed-asset record becomes a plain placed object.
     registerFactory("KZModelObjectAsset", [] { return new KZModelObject("KZModelObject", "Untitled"); });

@@ -4,6 +4,7 @@
 #include "model/attributes/KZPAttributeAction.h"
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/attributes/KZPAttributeString.h"
+#include "model/classes/KZModelScreen.h"
 #include "platform/base/Numbers.h"
 
 namespace {
@@ -25,9 +26,7 @@ KZNodeScreenHooks setNodeScreenHooks(KZNodeScreenHooks hooks) {
     return hooks;
 }
 
-bool isScreenModel(const KZModel* model) {
-    return model && (model->hasClassName("KZModelScreen") || model->hasClassName("KZModelScreenScene"));
-}
+bool isScreenModel(const KZModel* model) { return dynamic_cast<const KZModelScreen*>(model) != nullptr; }
 
 KZNode::KZNode(const std::string& className, const std::string& name) : KZModel(className, name) {
     addAttribute<KZPAttributePoint>("Position");

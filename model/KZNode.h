@@ -28,7 +28,8 @@ struct KZNodeScreenHooks {
 // Returns the hooks it replaces.
 KZNodeScreenHooks setNodeScreenHooks(KZNodeScreenHooks hooks);
 
-// The screen classes a node may stand for.
+// A node stands for a screen model (a UI screen or a game-field scene, which
+// derives from it); nothing else.
 bool isScreenModel(const KZModel* model);
 
 class KZNode : public KZModel {

@@ -1,7 +1,6 @@
 #pragma once
-// Screen-flow nodes over the real registry, with stand-in screen models: a
-// TestModel registered under a screen class name, whose children the screen
-// hooks hand out from a table the test fills.
+// Screen-flow nodes over the real registry, with screen models whose
+// children the screen hooks hand out from a table the test fills.
 #include <map>
 #include <set>
 #include <string>
@@ -9,19 +8,17 @@
 
 #include "model/KZNode.h"
 #include "model/attributes/KZPAttributeAction.h"
+#include "model/classes/KZModelScreen.h"
 #include "tests/model/ModelFixture.h"
 
 class ScreenFlowFixture : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
-        // The real table (the node classes and their cache rebuild), with
-        // stand-ins for the screen classes.
+        // The real table (the node classes and their cache rebuild); the
+        // game-field scene is a screen model under its own class name.
         controller->registerModelClasses();
-        for (const char* name : screenClasses) {
-            const std::string className = name;
-            controller->registerFactory(name, [className] { return new TestModel(className); });
-        }
+        controller->registerFactory("KZModelScreenScene", [] { return new KZModelScreen("KZModelScreenScene"); });
         KZNodeScreenHooks hooks;
         hooks.childrenOfClass = [this](KZModel* screen, const std::string& className) {
             return children[{screen->getName(), className}];
@@ -47,7 +44,7 @@ protected:
 
     KZModel* screen(const std::string& name, const char* className = "KZModelScreen") {
         KZModel* made = controller->createModel(className);
-        static_cast<TestModel*>(made)->getNameAttribute()->setValue(name);
+        made->getNameAttribute()->setValue(name);
         return made;
     }
 
@@ -74,7 +71,6 @@ protected:
         return nullptr;
     }
 
-    static constexpr const char* screenClasses[] = {"KZModelScreen", "KZModelScreenScene"};
     std::map<std::pair<std::string, std::string>, std::vector<KZModel*>> children;
     std::set<KZModel*> withoutPort;
     std::vector<std::string> refreshed;

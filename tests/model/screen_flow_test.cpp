@@ -152,6 +152,9 @@ TEST_F(ScreenFlowTest, TheLinkedScreenMustBeAScreenModel) {
     EXPECT_EQ(ui->getLinkedScreen(), field);
     ui->setLinkedScreen(other);
     EXPECT_EQ(ui->getLinkedScreen(), nullptr);
+    // The class name alone does not make a screen.
+    ui->setLinkedScreen(engine::autoreleased(new TestModel("KZModelScreen")));
+    EXPECT_EQ(ui->getLinkedScreen(), nullptr);
 }
 
 TEST_F(ScreenFlowTest, ScreenChildrenGetOutgoingPorts) {
