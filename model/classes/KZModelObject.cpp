@@ -5,6 +5,7 @@
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributeGroup.h"
 #include "model/attributes/KZPAttributePoint.h"
+#include "model/media/KZModelSpriteContainer.h"
 #include "platform/base/Numbers.h"
 #include "platform/graphics/Director.h"
 
@@ -92,8 +93,8 @@ float KZModelObject::getOpacity(float time, int state) const {
 float KZModelObject::getAnimatedOpacity(float time) const { return opacity->getAnimatedValue(time, 0); }
 
 engine::Size KZModelObject::getSize() const {
-    // No image kind is built yet: every object has the default size.
-    return {100, 100};
+    const KZModelSpriteContainer* container = getSpriteContainer();
+    return container ? container->getCurrentFrameSourceSize() : engine::Size(100, 100);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeEnum.h"
 #include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributeSound.h"
 #include "model/classes/KZModelObject.h"
 #include "platform/base/Numbers.h"
 
@@ -44,6 +45,7 @@ KZModelScreen::KZModelScreen(const std::string& className, const std::string& na
     adInterstitialsFrequency->setDefaultValue(1);
     adBannerFrequency = addAttribute<KZPAttributeFloat>("Ad Banner Freq.");
     adBannerFrequency->setDefaultValue(1);
+    music = addAttribute<KZPAttributeSound>("Music");
     loopMusic = addAttribute<KZPAttributeBoolean>("Loop Music");
     loopMusic->setDefaultValue(true);
     backgroundScene = addEnum(this, "Background Scene", {"kNoBackground"}, "kNoBackground");
@@ -147,6 +149,10 @@ int KZModelScreen::getAdInterstitialsFrequency() const {
 }
 
 int KZModelScreen::getAdBannerFrequency() const { return engine::floatToInt(adBannerFrequency->getValue()); }
+
+KZModelSound* KZModelScreen::getMusic() const { return music->getValue(); }
+
+void KZModelScreen::setMusic(KZModelSound* sound) { music->setValue(sound); }
 
 bool KZModelScreen::isLoopMusic() const { return loopMusic->getValue(); }
 

@@ -11,10 +11,12 @@
 #include "model/KZModelCompound.h"
 
 class KZModelObject;
+class KZModelSound;
 class KZNode;
 class KZPAttributeBoolean;
 class KZPAttributeEnum;
 class KZPAttributeFloat;
+class KZPAttributeSound;
 
 class KZModelScreen : public KZModelCompound {
 public:
@@ -55,6 +57,9 @@ public:
     // The frequencies truncated toward zero.
     int getAdInterstitialsFrequency() const;
     int getAdBannerFrequency() const;
+    KZModelSound* getMusic() const;
+    // Runs the attribute's value-changed hook.
+    void setMusic(KZModelSound* sound);
     bool isLoopMusic() const;
 
     // Whether the next showing shows a banner: never when ads are removed,
@@ -83,6 +88,7 @@ private:
     KZPAttributeEnum* adBanner;
     KZPAttributeFloat* adInterstitialsFrequency;
     KZPAttributeFloat* adBannerFrequency;
+    KZPAttributeSound* music;
     KZPAttributeBoolean* loopMusic;
     KZPAttributeEnum* backgroundScene;
     std::string key;

@@ -6,6 +6,7 @@
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/classes/KZModelObject.h"
 #include "model/classes/KZModelScreen.h"
+#include "model/media/KZModelSound.h"
 #include "platform/base/PropertyList.h"
 #include "tests/model/ModelFixture.h"
 
@@ -63,12 +64,13 @@ TEST_F(ScreenTest, AFreshScreenHasItsAttributesAndDefaults) {
     Names names;
     for (int i = 0; i < made->getAttributesCount(); ++i) names.push_back(made->getAttributeAtIndex(i)->getName());
     EXPECT_EQ(names, (Names{"Name", "Ad Interstitial", "Ad Banner", "Ad Interstitials Freq.", "Ad Banner Freq.",
-                            "Loop Music", "Background Scene"}));
+                            "Music", "Loop Music", "Background Scene"}));
     EXPECT_FALSE(made->getAttributeByName("Background Scene")->isVisible());
     EXPECT_EQ(made->getAdInterstitial(), "kNoAds");
     EXPECT_EQ(made->getAdBanner(), "kNoAds");
     EXPECT_EQ(made->getAdInterstitialsFrequency(), 1);
     EXPECT_TRUE(made->isLoopMusic());
+    EXPECT_EQ(made->getMusic(), nullptr);
     EXPECT_EQ(made->getOpenFrames(), 40);
     EXPECT_EQ(made->getIdleFrames(), 40);
     EXPECT_EQ(made->getCloseFrames(), 0);
@@ -150,6 +152,19 @@ TEST_F(ScreenTest, ReadingChildrenLinksOnlyPlacedObjectsTheRegistryHolds) {
     EXPECT_EQ(childIds(made), Names{std::to_string(placed->getId())});
     EXPECT_TRUE(log.contains("[KZModelScreen] - object type id mismatch"));
     EXPECT_FALSE(log.contains("warning no children"));
+}
+
+TEST_F(ScreenTest, MusicLinksASoundInTheConnectionsPass) {
+    auto* sound = create<KZModelSound>("KZModelSound");
+    KZModelScreen* made = screen();
+    made->initConnectionsWithDictionary(
+        parse("<key>Music</key><dict>" + key("value", std::to_string(sound->getId())) + "</dict>" + idList({})));
+    EXPECT_EQ(made->getMusic(), sound);
+    made->setMusic(nullptr);
+    EXPECT_EQ(made->getMusic(), nullptr);
+    made->setMusic(sound);
+    EXPECT_EQ(made->getConnectionsDictionary()->dictionaryForKey("Music")->valueForKey("value"),
+              std::to_string(sound->getId()));
 }
 
 TEST_F(ScreenTest, UniqueKeysSkipThoseOfScreensOnly) {
