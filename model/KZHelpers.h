@@ -2,6 +2,8 @@
 // Small free functions shared across the player: the debug log, the depth
 // order of placed objects, the foot of a perpendicular on a line and
 // one-dimensional gradient noise.
+#include <cstdint>
+
 #include "platform/base/Geometry.h"
 
 class KZModelObject;
@@ -22,3 +24,11 @@ engine::Point projectPointOnLine(float x1, float y1, float x2, float y2, float p
 void initGradientNoise();
 // Gradient noise, roughly within -1 to 1 and 0 at whole numbers.
 double gradientNoise1D(double x);
+
+namespace engine {
+class Sprite;
+}
+
+// A sprite of one flat colour over the given size: a 1 x 1 texture of the
+// colour bytes (red, green, blue, alpha), stretched. Autoreleased.
+engine::Sprite* createSolidColorSprite(const engine::Size& size, const uint8_t rgba[4]);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "model/KZHelpers.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/graphics/Texture2D.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 
@@ -56,3 +58,15 @@ TEST(GradientNoise, ZeroAtWholeNumbersBoundedAndRepeatableFromTheSeed) {
 }
 
 }  // namespace
+
+TEST(SolidColorSprite, OneColouredPixelStretchedOverTheSize) {
+    const uint8_t colour[4] = {10, 20, 30, 40};
+    engine::Sprite* sprite = createSolidColorSprite(engine::Size(30, 12), colour);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(30, 12));
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 1);
+    EXPECT_EQ(sprite->getTexture()->getPixelsHigh(), 1);
+    EXPECT_EQ(sprite->getTextureRect(), engine::Rect(0, 0, 30, 12));
+    engine::AutoreleasePool::sharedPool().drain();
+}
