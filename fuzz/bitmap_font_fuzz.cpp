@@ -1,6 +1,6 @@
 // Bitmap-font reader and text layout: any input either is refused or gives a
-// font whose every glyph lies on a declared page and whose layout of a text
-// in it stays within the content size it reports.
+// font with a line height and whose every glyph lies on a declared page; laying
+// a text out in it, at any width and alignment, gives numbers and real glyphs.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
