@@ -4,8 +4,13 @@
 #include "model/KZModelLinks.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/media/KZModelSprite.h"
+#include "model/KZHelpers.h"
+#include "platform/actions/Animate.h"
+#include "platform/actions/Animation.h"
+#include "platform/actions/Composite.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Numbers.h"
+#include "platform/graphics/Sprite.h"
 #include "platform/graphics/TextureCache.h"
 
 KZModelSpriteContainer::KZModelSpriteContainer() : KZModel(kClassName, std::string()) {
@@ -103,4 +108,29 @@ engine::Texture2D* KZModelSpriteContainer::getEffectTexture() const {
         if (engine::Texture2D* texture = cache->addImage(effectPath)) return texture;
     const std::string imagePath = "data/images/" + name;
     return files.isFileExist(imagePath) ? cache->addImage(imagePath) : nullptr;
+}
+
+engine::Sprite* KZModelSpriteContainer::createSprite(float speedFactor, bool loop) const {
+    if (sprites.empty()) {
+        debugLog("null sprite or sprites count");
+        return nullptr;
+    }
+    engine::Sprite* sprite = sprites[0]->createSprite();
+    if (!sprite) {
+        debugLog("null sprite model");
+        return nullptr;
+    }
+    sprite->retain();
+    if (sprites.size() == 1) return sprite;
+
+    std::vector<engine::SpriteFrame*> frames;
+    for (const KZModelSprite* frame : sprites) frames.push_back(frame->getSpriteFrame());
+    const double delay = 1.0 / kFramesPerSecond / speedFactor / animationSpeed;
+    engine::Animate* animate =
+        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, static_cast<float>(delay)));
+    engine::Action* flipbook = loop ? static_cast<engine::Action*>(engine::RepeatForever::create(animate))
+                                    : static_cast<engine::Action*>(engine::Repeat::create(animate, 1));
+    flipbook->setTag(kFlipbookTag);
+    sprite->runAction(flipbook);
+    return sprite;
 }

@@ -11,6 +11,7 @@ class KZModelSprite;
 class KZPAttributeFloat;
 
 namespace engine {
+class Sprite;
 class SpriteFrame;
 class Texture2D;
 }  // namespace engine
@@ -48,6 +49,12 @@ public:
     engine::Size getCurrentFrameSourceSize() const;
     int getCurrentFrameIndex() const;
 
+    // An engine sprite of the first frame that runs the flipbook (tag 76),
+    // each frame (1/30 s) / speedFactor / animationSpeed, forever or once; a
+    // still sprite for one frame. Null, logged, without sprites or without
+    // the first frame in the sprite-frame cache. The caller owns one
+    // reference besides the autorelease.
+    engine::Sprite* createSprite(float speedFactor, bool loop) const;
     // The stand-alone texture of an effect image, the first sprite's
     // "data/effects/KZModelSprite_ID<id>.png", else its
     // "data/images/KZModelSprite_ID<id>.png", through the texture cache; null

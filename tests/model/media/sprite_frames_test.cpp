@@ -4,6 +4,9 @@
 
 #include "model/media/KZModelSprite.h"
 #include "model/media/KZModelSpriteContainer.h"
+#include "platform/actions/Animate.h"
+#include "platform/actions/Animation.h"
+#include "platform/actions/Composite.h"
 #include "platform/base/Ref.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/SpriteFrame.h"
@@ -89,6 +92,72 @@ TEST_F(SpriteFramesTest, EffectTexturesComeFromEffectsElseImages) {
     EXPECT_EQ(effectOf(13, true)->getEffectTexture(), nullptr);  // neither file
     EXPECT_EQ(effectOf(11, false)->getEffectTexture(), nullptr);  // not an effect image
     EXPECT_EQ(create<KZModelSpriteContainer>("KZModelSpriteContainer")->getEffectTexture(), nullptr);
+}
+
+// Which of sprites 11 to 13 the engine sprite shows.
+unsigned shownSprite(const engine::Sprite* sprite) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::sharedSpriteFrameCache();
+    for (unsigned id = 11; id <= 13; ++id)
+        if (sprite->isFrameDisplayed(cache->spriteFrameByName("KZModelSprite_ID" + std::to_string(id)))) return id;
+    return 0;
+}
+
+TEST_F(SpriteFramesTest, TheFlipbookRunsAtThirtyFramesTimesBothSpeedsAndLoops) {
+    container->setAnimationSpeed(2);
+    engine::Sprite* sprite = container->createSprite(1, true);
+    ASSERT_NE(sprite, nullptr);
+    auto* flipbook = dynamic_cast<engine::RepeatForever*>(sprite->getActionByTag(KZModelSpriteContainer::kFlipbookTag));
+    ASSERT_NE(flipbook, nullptr);
+    auto* animate = dynamic_cast<engine::Animate*>(flipbook->getInnerAction());
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getAnimation()->getDelayPerUnit(), 1 / 60.0f);
+    EXPECT_EQ(animate->getAnimation()->getFrames().size(), 3u);
+
+    // Frame i shows from i / 60 s on; after the third the first comes back.
+    const struct {
+        float dt;
+        unsigned shown;
+    } steps[] = {{0, 11}, {0.01f, 11}, {0.01f, 12}, {1 / 60.0f, 13}, {1 / 60.0f, 11}, {1 / 60.0f, 12}};
+    for (const auto& s : steps) {
+        flipbook->step(s.dt);
+        EXPECT_EQ(shownSprite(sprite), s.shown);
+    }
+    engine::AutoreleasePool::sharedPool().drain();
+    EXPECT_EQ(sprite->retainCount(), 1u);  // the caller's
+    sprite->release();
+}
+
+TEST_F(SpriteFramesTest, AOneShotFlipbookStopsOnItsLastFrame) {
+    engine::Sprite* sprite = container->createSprite(0.5f, false);  // half speed: 1/15 s a frame
+    ASSERT_NE(sprite, nullptr);
+    auto* flipbook = dynamic_cast<engine::Repeat*>(sprite->getActionByTag(KZModelSpriteContainer::kFlipbookTag));
+    ASSERT_NE(flipbook, nullptr);
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::Animate*>(flipbook->getInnerAction())->getAnimation()->getDelayPerUnit(),
+                    1 / 15.0f);
+    flipbook->advance(0.1);
+    EXPECT_EQ(shownSprite(sprite), 12);
+    flipbook->advance(1);
+    EXPECT_TRUE(flipbook->isDone());
+    EXPECT_EQ(shownSprite(sprite), 13);
+    sprite->release();
+}
+
+TEST_F(SpriteFramesTest, OneFrameIsAStillSpriteAndNothingToShowIsLogged) {
+    auto* still = create<KZModelSpriteContainer>("KZModelSpriteContainer");
+    still->addSprite(model<KZModelSprite>(14));
+    engine::Sprite* sprite = still->createSprite(1, true);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getActionByTag(KZModelSpriteContainer::kFlipbookTag), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(4, 4));
+    sprite->release();
+
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(create<KZModelSpriteContainer>("KZModelSpriteContainer")->createSprite(1, true), nullptr);
+    EXPECT_TRUE(log.contains("null sprite or sprites count"));
+    auto* unknown = create<KZModelSpriteContainer>("KZModelSpriteContainer");
+    unknown->addSprite(model<KZModelSprite>(15));
+    EXPECT_EQ(unknown->createSprite(1, true), nullptr);
+    EXPECT_TRUE(log.contains("null sprite model"));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "progress/SoundMuteFlags.h"
+
+#include "progress/SettingsController.h"
+
+bool KZPSettingsMuteFlags::areEffectsMuted() const {
+    return KZPSettingsController::sharedSettingsController()->muteEffectsSound;
+}
+
+bool KZPSettingsMuteFlags::isMusicMuted() const {
+    return KZPSettingsController::sharedSettingsController()->muteBackgroundSound;
+}
+
+void installSettingsMuteFlags() {
+    static const KZPSettingsMuteFlags flags;
+    KZModelSound::setMuteFlags(&flags);
+}
