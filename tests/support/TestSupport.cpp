@@ -37,6 +37,28 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+std::string constantWav(int frames, int16_t value) {
+    const uint32_t rate = 44100;
+    std::string out;
+    auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&out](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
+    out += "RIFF";
+    put32(36 + dataBytes);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);  // PCM
+    put16(2);
+    put32(rate);
+    put32(rate * 4);
+    put16(4);
+    put16(16);
+    out += "data";
+    put32(dataBytes);
+    for (int i = 0; i < frames * 2; ++i) put16(static_cast<uint16_t>(value));
+    return out;
+}
+
 ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
     if (const char* old = std::getenv(variable)) previous = std::string(old);
     if (value) setenv(variable, value, 1);

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests: temporary folders, writing files, a display.
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+// A WAV file's bytes: 16-bit stereo PCM at 44100 frames a second, every
+// sample the same value (easy to find, unchanged, in a disk driver's output).
+std::string constantWav(int frames, int16_t value = 0);
 
 // Sets (or, with a null value, unsets) an environment variable for the
 // lifetime of the object, then restores it.

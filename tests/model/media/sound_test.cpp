@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,28 +12,6 @@
 namespace {
 
 using engine::AudioEngine;
-
-// A 16-bit stereo PCM file of silence.
-std::string silentWav(int frames) {
-    std::string out;
-    auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto put16 = [&out](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
-    const uint32_t bytes = static_cast<uint32_t>(frames) * 4;
-    out += "RIFF";
-    put32(36 + bytes);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(44100);
-    put32(44100 * 4);
-    put16(4);
-    put16(16);
-    out += "data";
-    put32(bytes);
-    out.append(bytes, '\0');
-    return out;
-}
 
 struct MuteSwitches : KZSoundMuteFlags {
     bool effects = false, music = false;
@@ -60,7 +37,7 @@ protected:
     // Sound id with a WAV file of the given length (44100 frames a second).
     KZModelSound* sound(unsigned id, int frames = 441) {
         load({record(id, "KZModelSound", entry("fileFormat", "wav"))});
-        data.write("data/sounds/KZModelSound_ID" + std::to_string(id) + ".wav", silentWav(frames));
+        data.write("data/sounds/KZModelSound_ID" + std::to_string(id) + ".wav", testsupport::constantWav(frames));
         return model<KZModelSound>(id);
     }
 

@@ -21,31 +21,6 @@ using testsupport::ScopedEnv;
 
 namespace {
 
-constexpr int sampleRate = 44100;
-
-// 16-bit stereo at the mixer's own rate, every sample the same value: the
-// value is then easy to find, unchanged, in the disk driver's output.
-std::string constantWav(int frames, int16_t value) {
-    std::string out;
-    auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto put16 = [&out](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
-    out += "RIFF";
-    put32(36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);  // PCM
-    put16(2);
-    put32(sampleRate);
-    put32(sampleRate * 4);
-    put16(4);
-    put16(16);
-    out += "data";
-    put32(dataBytes);
-    for (int i = 0; i < frames * 2; ++i) put16(static_cast<uint16_t>(value));
-    return out;
-}
-
 std::vector<int16_t> readSamples(const std::string& path) {
     const std::string bytes = testsupport::readFile(path);
     std::vector<int16_t> samples(bytes.size() / 2);
@@ -88,7 +63,7 @@ struct AudioFixture : ::testing::Test {
 
     // A sound under the resource root; its path relative to it.
     std::string sound(const std::string& name, int frames, int16_t value = 1000) const {
-        dir.write("sounds/" + name, constantWav(frames, value));
+        dir.write("sounds/" + name, testsupport::constantWav(frames, value));
         return "sounds/" + name;
     }
 };
