@@ -5,6 +5,8 @@
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
 #include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelObjectButton.h"
+#include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelAtlas.h"
@@ -21,6 +23,13 @@ KZNodeScreenHooks screenHooks() {
     hooks.childrenOfClass = [](KZModel* screen, const std::string& className) {
         auto* typed = dynamic_cast<KZModelScreen*>(screen);
         return typed ? typed->getChildrenOfClass(className) : std::vector<KZModel*>();
+    };
+    hooks.hasActionPort = [](KZModel* button) {
+        auto* typed = dynamic_cast<KZModelObjectButton*>(button);
+        return typed && typed->hasActionPort();
+    };
+    hooks.refreshButtonsBackTo = [](KZModel* screen, KZNode* node) {
+        if (auto* typed = dynamic_cast<KZModelScreen*>(screen)) typed->refreshButtonsBackTo(node);
     };
     return hooks;
 }
@@ -41,6 +50,8 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
     // A placed-asset record becomes a plain placed object.
     registerFactory("KZModelObjectAsset", [] { return new KZModelObject("KZModelObject", "Untitled"); });
+    registerFactory("KZModelObjectButton", [] { return new KZModelObjectButton("KZModelObjectButton"); });
+    registerFactory("KZModelObjectImage", [] { return new KZModelObjectImage("KZModelObjectImage"); });
     registerFactory(KZModelAnimation::kClassName, [] { return new KZModelAnimation(); });
     registerFactory(KZModelAtlas::kClassName, [] { return new KZModelAtlas(); });
     registerFactory(KZModelFont::kClassName, [] { return new KZModelFont(); });

@@ -1,11 +1,12 @@
 #include "model/classes/KZModelScreen.h"
 
 #include "model/KZModelController.h"
+#include "model/KZModelLinks.h"
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeEnum.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributeSound.h"
-#include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelObjectButton.h"
 #include "platform/base/Numbers.h"
 
 namespace {
@@ -78,27 +79,18 @@ engine::Dictionary* KZModelScreen::getDictionary() {
 
 engine::Dictionary* KZModelScreen::getConnectionsDictionary() {
     engine::Dictionary* dictionary = KZModelCompound::getConnectionsDictionary();
-    engine::Array* ids = engine::Array::create();
-    for (engine::Ref* child : *children)
-        ids->addObject(engine::String::createWithFormat("%d", static_cast<int>(static_cast<KZModel*>(child)->getId())));
-    dictionary->setObject(ids, "children");
+    dictionary->setObject(modelIdArray(getChildren(), KZIdForm::signedText), "children");
     return dictionary;
 }
 
 void KZModelScreen::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
     KZModelCompound::initConnectionsWithDictionary(dictionary);
-    const engine::Array* ids = dictionary ? dictionary->arrayForKey("children") : nullptr;
-    if (!ids) {
+    if (!dictionary || !dictionary->arrayForKey("children")) {
         debugLog("[KZModelScreen] warning no children for restore connection");
         return;
     }
-    for (const engine::Ref* item : *ids) {
-        const auto* text = dynamic_cast<const engine::String*>(item);
-        if (!text) continue;
-        // Ids are written "%d": one above 2^31 comes back negative.
-        const auto id = static_cast<unsigned>(text->int64Value());
+    for (unsigned id : linkedModelIds(dictionary, "children"))
         if (auto* child = registry()->getModelById<KZModelObject>(id, "KZModelScreen")) appendChild(child);
-    }
 }
 
 KZModel* KZModelScreen::clone() { return finishClone(new KZModelScreen("KZModelScreen", "Untitled")); }
@@ -123,6 +115,13 @@ std::vector<KZModel*> KZModelScreen::getChildrenOfClass(const std::string& class
         if (child->hasClassName(className)) found.push_back(child);
     }
     return found;
+}
+
+void KZModelScreen::refreshButtonsBackTo(KZNode* node) {
+    if (!registry()->areCachesEnabled()) return;
+    // Button kinds keep no back-to destinations.
+    for (KZModel* child : getChildrenOfClass("KZModelObjectButton"))
+        if (auto* button = dynamic_cast<KZModelObjectButton*>(child)) button->refreshBackToOptions(node);
 }
 
 std::vector<KZModelObject*> KZModelScreen::getChildren() const {

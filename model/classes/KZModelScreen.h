@@ -40,6 +40,10 @@ public:
     // The children of exactly that class (no derived classes), in order.
     virtual std::vector<KZModel*> getChildrenOfClass(const std::string& className) const;
 
+    // Lets each plain button list the screens it can go back to, seen from
+    // the screen's UI node; only while the registry's caches are on.
+    void refreshButtonsBackTo(KZNode* node);
+
     std::vector<KZModelObject*> getChildren() const;
     int getChildrenCount() const;
     // The screen holds a reference on each child; the registry owns it.
