@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds every test with AddressSanitizer and UBSan, starts a virtual
-# display for the windowed tests, and runs them all through CTest.
+# Sets up, builds every test with AddressSanitizer and UBSan and runs them all
+# through CTest, each test program under a virtual X server of its own
+# (scripts/with-display.sh), so that windowed tests never share focus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,15 +14,7 @@ export SDL_AUDIODRIVER=dummy
 export PLAYER_REQUIRE_DISPLAY=1
 export LIBGL_ALWAYS_SOFTWARE=1
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  xdpyinfo -display "$display" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-export DISPLAY=$display
+export PLAYER_PRIVATE_DISPLAY=1
 
 cd build-test
 ctest --output-on-failure -j"$(nproc)" "$@"
