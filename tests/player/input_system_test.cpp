@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,16 +14,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
 
 struct Recorder : OIS::KeyListener, OIS::JoyStickListener {
     bool keyPressed(const OIS::KeyEvent& event) override {
@@ -88,7 +77,7 @@ TEST_F(InputSystemTest, KeyPressesAndReleasesReachTheListenerAndNotSdl) {
     // Another test's window may take the focus between the steps: try again.
     for (int attempt = 0; attempt < 5 && recorder.log.size() < 4; ++attempt) {
         recorder.log.clear();
-        run("xdotool windowfocus --sync " + id + " keydown a keyup a keydown Left keyup Left");
+        testsupport::commandOutput("xdotool windowfocus --sync " + id + " keydown a keyup a keydown Left keyup Left");
         captureUntil(4);
     }
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"press 30 a", "release 30", "press 203 Left", "release 203"}));

@@ -1,0 +1,144 @@
+#pragma once
+// The real model classes in a fresh registry, a screen flow built in code,
+// the navigator back at the launch screen, and a headless view and director
+// with the landscape design resolution.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/KZNode.h"
+#include "model/attributes/KZPAttributeAction.h"
+#include "model/attributes/KZPAttributeEnum.h"
+#include "model/attributes/KZPAttributeKey.h"
+#include "model/classes/KZModelObjectButton.h"
+#include "model/classes/KZModelObjectImage.h"
+#include "model/classes/KZModelScreen.h"
+#include "platform/base/Scheduler.h"
+#include "platform/graphics/Director.h"
+#include "platform/graphics/Scene.h"
+#include "platform/window/GLView.h"
+#include "progress/ScoreRecords.h"
+#include "progress/SettingsController.h"
+#include "tests/model/ModelFixture.h"
+#include "ui/KZPGameScreen.h"
+#include "ui/KZPInputController.h"
+#include "ui/KZPScreenNavigator.h"
+#include "ui/KZPScreenUi.h"
+
+// A game field that only records what the UI side asks of it.
+class TestGameScreen : public KZPGameScreen {
+public:
+    static TestGameScreen* create() {
+        auto* screen = new TestGameScreen();
+        screen->init();
+        return engine::autoreleased(screen);
+    }
+    bool isPaused() const override { return paused; }
+    void setPaused(bool value) override { paused = value; }
+    void pause(engine::Ref*) override { calls.push_back("pause"); }
+    void resume() override { calls.push_back("resume"); }
+    bool isGameOver() const override { return over; }
+    void setGameOver(bool value) override { over = value; }
+    void restart(bool now) override { calls.push_back(now ? "restart now" : "restart"); }
+    void requestRestart() override { calls.push_back("request restart"); }
+    void goBack(engine::Ref*) override { calls.push_back("go back"); }
+    void reloadUiLayer() override { calls.push_back("reload ui"); }
+    KZPScreen* getUiLayer() const override { return nullptr; }
+    KZPInputController* getInputController() const override { return nullptr; }
+
+    bool paused = false;
+    bool over = false;
+    std::vector<std::string> calls;
+};
+
+class UiFixture : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        controller->registerModelClasses();
+        // Game scenes are screen models under their own class name.
+        if (!controller->hasFactory("KZModelScreenScene"))
+            controller->registerFactory("KZModelScreenScene", [] { return new KZModelScreen("KZModelScreenScene"); });
+        navigator()->reset();
+        scoreRecords.clear();
+        checkpointRecords.clear();
+        KZPSettingsController::purgeSharedSettingsController();
+        engine::GLView* view = engine::GLView::sharedOpenGLView();
+        view->setFrameSize(1136, 640);
+        view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::showAll);
+        engine::Director::sharedDirector()->setOpenGLView(view);
+        KZPScreenNavigator::SceneBuilders builders;
+        builders.ui = [](bool launch) { return KZPScreenUi::createScene(launch); };
+        builders.game = [this] {
+            engine::Scene* scene = engine::Scene::create();
+            gameScreen = TestGameScreen::create();
+            scene->addChild(gameScreen, 0, 0);
+            return scene;
+        };
+        savedBuilders = KZPScreenNavigator::setSceneBuilders(builders);
+    }
+
+    void TearDown() override {
+        engine::Director::sharedDirector()->purgeScenes();
+        navigator()->reset();
+        KZPScreenNavigator::setSceneBuilders(savedBuilders);
+        KZPInputController::purgeSharedController();
+        KZPSettingsController::purgeSharedSettingsController();
+        scoreRecords.clear();
+        checkpointRecords.clear();
+        engine::AutoreleasePool::sharedPool().drain();
+        ModelFixture::TearDown();
+    }
+
+    static KZPScreenNavigator* navigator() { return KZPScreenNavigator::sharedScreenNavigator(); }
+
+    KZModelScreen* screen(const std::string& key, const char* className = "KZModelScreen") {
+        auto* made = create<KZModelScreen>(className);
+        made->setKey(key);
+        return made;
+    }
+
+    KZModelObjectButton* button(KZModelScreen* on, const std::string& name, const std::string& action = "kNoAction",
+                                int key = -1) {
+        auto* made = create<KZModelObjectButton>("KZModelObjectButton");
+        made->getNameAttribute()->setValue(name);
+        made->getActionAttribute()->setValue(action);
+        made->attributeChanged(made->getActionAttribute());
+        if (key != -1) dynamic_cast<KZPAttributeKey*>(made->getAttributeByName("Keyboard Key"))->setValue(key);
+        on->appendChild(made);
+        return made;
+    }
+
+    KZModelObjectImage* image(KZModelScreen* on, const std::string& name) {
+        auto* made = create<KZModelObjectImage>("KZModelObjectImage");
+        made->getNameAttribute()->setValue(name);
+        on->appendChild(made);
+        return made;
+    }
+
+    // A node of the class for the screen, with a port for each of the
+    // screen's buttons.
+    template <class T>
+    T* node(const char* className, KZModelScreen* linked) {
+        T* made = create<T>(className);
+        made->setLinkedScreen(linked);
+        made->updateActionPorts();
+        return made;
+    }
+    KZNodeUIStart* startNode() { return node<KZNodeUIStart>("KZNodeUIStart", screen(KZPScreenNavigator::kStartScreen)); }
+    KZNodeUI* uiNode(KZModelScreen* linked) { return node<KZNodeUI>("KZNodeUI", linked); }
+    KZNodeScene* sceneNode(KZModelScreen* linked) { return node<KZNodeScene>("KZNodeScene", linked); }
+
+    // The port of that name on the node leads to the other node.
+    static void link(KZNode* from, const std::string& port, KZNode* to) {
+        auto* out = dynamic_cast<KZPAttributeAction*>(from->getAttributeByName(port));
+        ASSERT_NE(out, nullptr) << "no port " << port;
+        out->connect(to->getInputPort());
+    }
+
+    TestGameScreen* gameScreen = nullptr;
+
+private:
+    KZPScreenNavigator::SceneBuilders savedBuilders;
+};

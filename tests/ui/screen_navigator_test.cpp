@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+using Stack = std::vector<std::string>;
+
+// A flow of UI screens: launch -> A; A's buttons lead to B and C, B's to A.
+class NavigatorTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        a = screen("A");
+        b = screen("B");
+        c = screen("C");
+        button(a, "To B");
+        button(a, "To C");
+        button(b, "To Game");
+        button(b, "To Scene UI");
+        start = startNode();
+        nodeA = uiNode(a);
+        nodeB = uiNode(b);
+        nodeC = uiNode(c);
+        link(start, "Load", nodeA);
+        link(nodeA, "To B", nodeB);
+        link(nodeA, "To C", nodeC);
+
+        world = screen("World", "KZModelScreenScene");
+        hud = screen("Hud");
+        nodeWorld = sceneNode(world);
+        nodeHud = uiNode(hud);
+        link(nodeWorld, "UI", nodeHud);
+        link(nodeB, "To Game", nodeWorld);
+        link(nodeB, "To Scene UI", nodeHud);
+    }
+
+    // From the launch screen to A, as loading does.
+    void toA() { ASSERT_TRUE(navigator()->pushLinkedUi("Load")); }
+
+    KZModelScreen *a, *b, *c, *world, *hud;
+    KZNodeUIStart* start;
+    KZNodeUI *nodeA, *nodeB, *nodeC, *nodeHud;
+    KZNodeScene* nodeWorld;
+};
+
+}  // namespace
+
+TEST_F(NavigatorTest, StartsAtTheLaunchScreenAndBuildsItsSceneInLaunchMode) {
+    EXPECT_EQ(navigator()->getCurrentUiName(), "KZPScreenStart");
+    EXPECT_EQ(navigator()->getSceneName(), "");
+    engine::Scene* scene = navigator()->getCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* launch = dynamic_cast<KZPScreenUi*>(scene->getChildByTag(0));
+    ASSERT_NE(launch, nullptr);
+    EXPECT_TRUE(launch->isLaunchMode());
+    EXPECT_EQ(navigator()->getUiScreen(), launch);
+    EXPECT_EQ(navigator()->getGameScreen(), nullptr);
+    EXPECT_EQ(navigator()->getCurrentScene(), scene) << "cached until the state changes";
+}
+
+TEST_F(NavigatorTest, LeavingTheLaunchScreenLeavesNoHistory) {
+    toA();
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"A"}));
+    EXPECT_FALSE(navigator()->popUi());
+    auto* screenA = dynamic_cast<KZPScreenUi*>(navigator()->getCurrentScene()->getChildByTag(0));
+    ASSERT_NE(screenA, nullptr);
+    EXPECT_FALSE(screenA->isLaunchMode());
+    EXPECT_EQ(screenA->getModel(), a);
+}
+
+TEST_F(NavigatorTest, APushAfterGoingBackDropsTheForwardHistory) {
+    toA();
+    ASSERT_TRUE(navigator()->pushLinkedUi("To B"));
+    EXPECT_EQ(navigator()->getCurrentUiName(), "B");
+    ASSERT_TRUE(navigator()->popUi());
+    EXPECT_EQ(navigator()->getCurrentUiName(), "A");
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"A", "B"})) << "B stays as forward history";
+    ASSERT_TRUE(navigator()->pushLinkedUi("To C"));
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"A", "C"}));
+    EXPECT_FALSE(navigator()->pushLinkedUi("no such port"));
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"A", "C"}));
+}
+
+TEST_F(NavigatorTest, APortToASceneIsNoUiScreenAndAPortToAUiScreenIsNoScene) {
+    toA();
+    ASSERT_TRUE(navigator()->pushLinkedUi("To B"));
+    EXPECT_FALSE(navigator()->pushLinkedUi("To Game"));
+    EXPECT_FALSE(navigator()->goToLinkedScene("To Scene UI", true, false));
+    EXPECT_EQ(navigator()->getCurrentUiName(), "B");
+}
+
+TEST_F(NavigatorTest, GoingToASceneShowsItsUiAndKeepsOrRestoresTheScores) {
+    toA();
+    ASSERT_TRUE(navigator()->pushLinkedUi("To B"));
+    scoreRecords[""].coins.current = 5;
+    ASSERT_TRUE(navigator()->goToLinkedScene("To Game", true, true));
+    EXPECT_EQ(navigator()->getSceneName(), "World");
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud"}));
+    ASSERT_NE(scoreRecords[""].coins.snapshot, nullptr);
+    EXPECT_EQ(scoreRecords[""].coins.snapshot->current, 5) << "kept: a checkpoint of the current values";
+
+    ASSERT_NE(navigator()->getCurrentScene(), nullptr);
+    EXPECT_EQ(navigator()->getGameScreen(), gameScreen);
+    scoreRecords[""].coins.current = 9;
+    EXPECT_EQ(navigator()->navigateTo("World", "Hud", false), 0);
+    EXPECT_EQ(navigator()->navigateTo("World", "B", false), 2) << "only the UI changed";
+    EXPECT_EQ(navigator()->getGameScreen(), gameScreen) << "the scene stays";
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud", "B"}));
+    EXPECT_TRUE(navigator()->resetUiStack());
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud"}));
+
+    EXPECT_EQ(navigator()->navigateTo("", "A", false), 1);
+    EXPECT_EQ(navigator()->getSceneName(), "");
+    EXPECT_EQ(scoreRecords[""].coins.current, 5) << "not kept: back to the checkpoint";
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"A"}));
+    EXPECT_EQ(navigator()->getGameScreen(), nullptr);
+}
+
+TEST_F(NavigatorTest, AJumpToAUiScreenDropsTheForwardHistory) {
+    toA();
+    ASSERT_TRUE(navigator()->pushLinkedUi("To B"));
+    ASSERT_TRUE(navigator()->popUi());
+    EXPECT_EQ(navigator()->navigateTo("", "C", true), 1);
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"A", "C"}));
+    EXPECT_EQ(navigator()->navigateTo("", "", true), 0);
+}
+
+TEST_F(NavigatorTest, FindsPortsAndTheirScreensFromBothSides) {
+    EXPECT_EQ(navigator()->getUiPort("Load"), start->getLoadPort());
+    EXPECT_EQ(navigator()->getLinkedScreenModel("Load", false), a);
+    EXPECT_EQ(navigator()->getScenePort("UI"), nullptr) << "no scene is current";
+    EXPECT_EQ(navigator()->getLinkedScreenModel("", false), nullptr);
+    navigator()->setCurrentScene("World");
+    EXPECT_EQ(navigator()->getScenePort("UI"), nodeWorld->getUiPort());
+    EXPECT_EQ(navigator()->getLinkedScreenModel("UI", true), hud);
+    EXPECT_EQ(navigator()->getCurrentUiName(), "Hud");
+    EXPECT_EQ(KZPScreenNavigator::getPortTarget(nodeA->getInputPort()), nullptr) << "incoming ports lead nowhere";
+}
+
+TEST_F(NavigatorTest, TheNextSectionIsTheNextOneOfTheSameScreen) {
+    controller->registerFactory("KZModelLevelSection", [] { return new TestModel("KZModelLevelSection"); });
+    std::map<unsigned, int> parents;
+    const auto saved = KZPScreenNavigator::setSectionParentReader([&](KZModel* s) { return parents[s->getId()]; });
+    KZModel* first = controller->createModel("KZModelLevelSection");
+    KZModel* other = controller->createModel("KZModelLevelSection");
+    KZModel* second = controller->createModel("KZModelLevelSection");
+    KZModel* last = controller->createModel("KZModelLevelSection");
+    KZModel* elsewhere = controller->createModel("KZModelLevelSection");
+    parents = {{first->getId(), 1}, {other->getId(), 2}, {second->getId(), 1}, {last->getId(), 1},
+               {elsewhere->getId(), 2}};
+    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(first->getId())), static_cast<int>(second->getId()));
+    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(second->getId())), static_cast<int>(last->getId()));
+    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(last->getId())), 0) << "another screen's follow";
+    EXPECT_EQ(navigator()->getNextSectionId(0), 0);
+    KZPScreenNavigator::setSectionParentReader(saved);
+}

@@ -1,0 +1,291 @@
+#include "ui/KZPScreenNavigator.h"
+
+#include "model/KZModelController.h"
+#include "model/KZNode.h"
+#include "model/attributes/KZPAttributeAction.h"
+#include "model/classes/KZModelScreen.h"
+#include "platform/graphics/Scene.h"
+#include "progress/ProgressLinks.h"
+#include "progress/ScoreRecords.h"
+#include "ui/KZPGameScreen.h"
+#include "ui/KZPSwitchStates.h"
+
+namespace {
+
+KZPScreenNavigator::SceneBuilders& sceneBuilders() {
+    static KZPScreenNavigator::SceneBuilders builders;
+    return builders;
+}
+
+std::function<void()>& sceneBuiltHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<int(KZModel*)>& sectionParentReader() {
+    static std::function<int(KZModel*)> reader;
+    return reader;
+}
+
+KZModelController* registry() { return KZModelController::sharedModelController(); }
+
+std::string keyOf(const KZModel* screen) {
+    const auto* typed = dynamic_cast<const KZModelScreen*>(screen);
+    return typed ? typed->getKey() : std::string();
+}
+
+// The first node of exactly that class whose linked screen has the key.
+KZNode* nodeForScreenKey(const char* nodeClass, const std::string& key) {
+    for (KZModel* model : registry()->getModelsOfClass(nodeClass)) {
+        auto* node = dynamic_cast<KZNode*>(model);
+        if (node && node->getLinkedScreen() && keyOf(node->getLinkedScreen()) == key) return node;
+    }
+    return nullptr;
+}
+
+KZPAttributeAction* portOf(const KZNode* node, const std::string& name) {
+    return node ? dynamic_cast<KZPAttributeAction*>(node->getAttributeByName(name)) : nullptr;
+}
+
+}  // namespace
+
+KZPScreenNavigator* KZPScreenNavigator::sharedScreenNavigator() {
+    static KZPScreenNavigator* navigator = new KZPScreenNavigator();
+    return navigator;
+}
+
+KZPScreenNavigator::SceneBuilders KZPScreenNavigator::setSceneBuilders(SceneBuilders builders) {
+    std::swap(sceneBuilders(), builders);
+    return builders;
+}
+
+std::function<void()> KZPScreenNavigator::setSceneBuiltHook(std::function<void()> hook) {
+    std::swap(sceneBuiltHook(), hook);
+    return hook;
+}
+
+std::function<int(KZModel*)> KZPScreenNavigator::setSectionParentReader(std::function<int(KZModel*)> reader) {
+    std::swap(sectionParentReader(), reader);
+    return reader;
+}
+
+KZPScreenNavigator::KZPScreenNavigator() {
+    reset();
+    progressLinks().currentSceneName = [this] { return sceneName; };
+}
+
+void KZPScreenNavigator::reset() {
+    sceneName.clear();
+    uiStack.assign(1, kStartScreen);
+    currentUi = 0;
+    sectionId = 0;
+    dropCachedScene();
+}
+
+std::string KZPScreenNavigator::getCurrentUiName() const {
+    return hasCurrentUi() ? uiStack[currentUi] : std::string();
+}
+
+void KZPScreenNavigator::dropCachedScene() {
+    engine::safeRelease(cachedScene);
+    cachedScene = nullptr;
+}
+
+engine::Scene* KZPScreenNavigator::getCurrentScene() {
+    if (cachedScene) return cachedScene;
+    engine::Scene* scene = nullptr;
+    const SceneBuilders& builders = sceneBuilders();
+    if (!sceneName.empty()) {
+        if (builders.game) scene = builders.game();
+        if (!scene) debugLog("[KZPScreenNavigator] no game field for the scene %s", sceneName.c_str());
+    } else if (hasCurrentUi() && builders.ui) {
+        scene = builders.ui(getCurrentUiName() == kStartScreen);
+    }
+    engine::assignRetained(cachedScene, scene);
+    if (sceneBuiltHook()) sceneBuiltHook()();
+    clearSwitchStates();
+    if (KZPScreen* ui = getUiScreen()) ui->update(0);
+    return cachedScene;
+}
+
+KZPGameScreen* KZPScreenNavigator::getGameScreen() const {
+    if (sceneName.empty() || !cachedScene) return nullptr;
+    return dynamic_cast<KZPGameScreen*>(cachedScene->getChildByTag(0));
+}
+
+KZPScreen* KZPScreenNavigator::getUiScreen() const {
+    if (!cachedScene) return nullptr;
+    engine::Node* first = cachedScene->getChildByTag(0);
+    if (!sceneName.empty() && first) {
+        auto* game = dynamic_cast<KZPGameScreen*>(first);
+        return game ? game->getUiLayer() : nullptr;
+    }
+    return hasCurrentUi() ? dynamic_cast<KZPScreen*>(first) : nullptr;
+}
+
+KZPAttributeAction* KZPScreenNavigator::getScenePort(const std::string& name) const {
+    if (sceneName.empty()) return nullptr;
+    return portOf(nodeForScreenKey("KZNodeScene", sceneName), name);
+}
+
+KZPAttributeAction* KZPScreenNavigator::getUiPort(const std::string& name) const {
+    if (!hasCurrentUi()) return nullptr;
+    const std::string key = getCurrentUiName();
+    return portOf(nodeForScreenKey(key == kStartScreen ? "KZNodeUIStart" : "KZNodeUI", key), name);
+}
+
+KZNode* KZPScreenNavigator::getPortTarget(const KZPAttributeAction* port) {
+    if (!port || port->getKind() != KZPAttributeAction::kOutgoing || port->getPeers().empty()) return nullptr;
+    return dynamic_cast<KZNode*>(port->getPeers().front()->getModel());
+}
+
+KZModelScreen* KZPScreenNavigator::getLinkedScreenModel(const std::string& portName, bool sceneSide) const {
+    if (portName.empty()) return nullptr;
+    const KZNode* target = getPortTarget(sceneSide ? getScenePort(portName) : getUiPort(portName));
+    return target ? dynamic_cast<KZModelScreen*>(target->getLinkedScreen()) : nullptr;
+}
+
+int KZPScreenNavigator::getNextSectionId(int id) const {
+    if (id == 0) return 0;
+    bool met = false;
+    int parent = 0;
+    for (KZModel* section : registry()->getModelsOfClass("KZModelLevelSection")) {
+        if (!met) {
+            if (static_cast<int>(section->getId()) == id) {
+                met = true;
+                parent = getSectionParentScreenId(section);
+            }
+            continue;
+        }
+        if (parent > 0 && getSectionParentScreenId(section) == parent) {
+            const int next = static_cast<int>(section->getId());
+            return next > 0 ? next : 0;
+        }
+    }
+    return 0;
+}
+
+int KZPScreenNavigator::getSectionParentScreenId(KZModel* section) const {
+    const auto& reader = sectionParentReader();
+    return reader && section ? reader(section) : 0;
+}
+
+void KZPScreenNavigator::dropForwardHistory() {
+    if (hasCurrentUi()) uiStack.resize(currentUi + 1);
+}
+
+void KZPScreenNavigator::pushUi(const std::string& key) {
+    uiStack.push_back(key);
+    currentUi = uiStack.size() - 1;
+}
+
+void KZPScreenNavigator::sceneScores(bool keepScores) {
+    KZPScoreRecord& world = currentWorldScoreRecord();
+    KZPScoreRecord& run = scoreRecords[""];
+    if (keepScores) {
+        world.saveCheckpoint();
+        run.saveCheckpoint();
+    } else {
+        world.restoreCheckpoint();
+        run.restoreCheckpoint();
+    }
+}
+
+bool KZPScreenNavigator::sceneUiKey(std::string& key) const {
+    const KZNode* target = getPortTarget(getScenePort("UI"));
+    if (!target) return false;
+    key = keyOf(target->getLinkedScreen());
+    return true;
+}
+
+void KZPScreenNavigator::enterScene(const std::string& key) {
+    sceneName = key;
+    uiStack.clear();
+    currentUi = 0;
+    std::string uiKey;
+    if (sceneUiKey(uiKey)) pushUi(uiKey);
+    dropCachedScene();
+}
+
+void KZPScreenNavigator::setCurrentScene(const std::string& key) { enterScene(key); }
+
+bool KZPScreenNavigator::goToLinkedScene(const std::string& portName, bool uiSide, bool keepScores) {
+    const auto* target =
+        dynamic_cast<const KZNodeScene*>(getPortTarget(uiSide ? getUiPort(portName) : getScenePort(portName)));
+    if (!target) return false;
+    sceneScores(keepScores);
+    enterScene(keyOf(target->getLinkedScreen()));
+    return true;
+}
+
+bool KZPScreenNavigator::pushLinkedUi(const std::string& portName, bool sceneSide) {
+    const auto* target =
+        dynamic_cast<const KZNodeUI*>(getPortTarget(sceneSide ? getScenePort(portName) : getUiPort(portName)));
+    if (!target) return false;
+    if (hasCurrentUi() && getCurrentUiName() == kStartScreen) {
+        uiStack.clear();  // the launch screen leaves no history
+        currentUi = 0;
+    } else {
+        dropForwardHistory();
+    }
+    pushUi(keyOf(target->getLinkedScreen()));
+    if (sceneName.empty()) dropCachedScene();
+    return true;
+}
+
+int KZPScreenNavigator::navigateTo(const std::string& sceneKey, const std::string& uiKey, bool keepScores) {
+    if (sceneKey == sceneName && uiKey == getCurrentUiName()) return 0;
+    if (!sceneKey.empty()) {
+        if (sceneKey != sceneName) {
+            sceneScores(keepScores);
+            sceneName = sceneKey;
+            uiStack.clear();
+            currentUi = 0;
+            dropCachedScene();
+        }
+        if (!uiKey.empty()) {
+            dropForwardHistory();
+            pushUi(uiKey);
+        } else {
+            std::string linked;
+            const bool hasTarget = sceneUiKey(linked);
+            if (hasTarget && getCurrentUiName() == linked) return 0;
+            if (hasTarget) {
+                dropForwardHistory();
+                pushUi(linked);
+            } else {
+                uiStack.clear();
+                currentUi = 0;
+            }
+        }
+        return cachedScene ? 2 : 1;
+    }
+    if (uiKey.empty()) return 0;
+    if (!sceneName.empty()) {
+        uiStack.clear();
+        currentUi = 0;
+    }
+    sceneScores(keepScores);
+    sceneName.clear();
+    // The jump starts a new branch of the history: what lay ahead of the
+    // current screen is dropped, as with any other push.
+    dropForwardHistory();
+    pushUi(uiKey);
+    dropCachedScene();
+    return 1;
+}
+
+bool KZPScreenNavigator::resetUiStack() {
+    std::string key;
+    if (!sceneUiKey(key)) return false;
+    uiStack.clear();
+    pushUi(key);
+    return true;
+}
+
+bool KZPScreenNavigator::popUi() {
+    if (uiStack.empty() || currentUi == 0 || !hasCurrentUi()) return false;
+    --currentUi;
+    if (sceneName.empty()) dropCachedScene();
+    return true;
+}
