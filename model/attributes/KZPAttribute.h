@@ -69,7 +69,7 @@ public:
     virtual void setAnimationCurves(std::vector<std::unique_ptr<KZAnimationCurve>> curves, int state);
 
     KZModel* getModel() const { return owner; }
-    std::string getName() const { return name; }
+    const std::string& getName() const { return name; }
     void setName(const std::string& value) { name = value; }
     void setLabel(const std::string& /*editorLabel*/) {}
     int getType() const { return type; }

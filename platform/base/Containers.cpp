@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <typeinfo>
 
 #include "platform/base/Numbers.h"
 
@@ -37,36 +38,55 @@ Dictionary* Dictionary::create() { return autoreleased(new Dictionary()); }
 
 Dictionary::~Dictionary() { removeAllObjects(); }
 
+std::size_t Dictionary::find(std::string_view key) const {
+    if (!index.empty()) {
+        auto found = index.find(std::string(key));
+        return found == index.end() ? notFound : found->second;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].first == key) return i;
+    return notFound;
+}
+
+void Dictionary::adoptObject(Ref* object, std::string key) {
+    const std::size_t position = find(key);
+    if (position != notFound) {
+        Ref*& slot = entries[position].second;
+        slot->release();
+        slot = object;
+        return;
+    }
+    entries.emplace_back(std::move(key), object);
+    if (!index.empty()) {
+        index.emplace(entries.back().first, entries.size() - 1);
+    } else if (entries.size() > indexThreshold) {
+        for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+    }
+}
+
 void Dictionary::setObject(Ref* object, const std::string& key) {
     if (!object) {
         removeObjectForKey(key);
         return;
     }
     object->retain();
-    auto found = index.find(key);
-    if (found != index.end()) {
-        Ref*& slot = entries[found->second].second;
-        slot->release();
-        slot = object;
-        return;
-    }
-    index.emplace(key, entries.size());
-    entries.emplace_back(key, object);
+    adoptObject(object, key);
 }
 
 void Dictionary::setString(const std::string& value, const std::string& key) {
     setObject(String::create(value), key);
 }
 
-void Dictionary::removeObjectForKey(const std::string& key) {
-    auto found = index.find(key);
-    if (found == index.end()) return;
-    std::size_t position = found->second;
+void Dictionary::removeObjectForKey(std::string_view key) {
+    const std::size_t position = find(key);
+    if (position == notFound) return;
     Ref* object = entries[position].second;
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-    index.erase(found);
-    for (auto& entry : index)
-        if (entry.second > position) --entry.second;
+    if (!index.empty()) {
+        index.erase(std::string(key));
+        for (auto& entry : index)
+            if (entry.second > position) --entry.second;
+    }
     object->release();
 }
 
@@ -77,24 +97,31 @@ void Dictionary::removeAllObjects() {
     for (auto& entry : old) entry.second->release();
 }
 
-Ref* Dictionary::objectForKey(const std::string& key) const {
-    auto found = index.find(key);
-    return found == index.end() ? nullptr : entries[found->second].second;
+Ref* Dictionary::objectForKey(std::string_view key) const {
+    const std::size_t position = find(key);
+    return position == notFound ? nullptr : entries[position].second;
 }
 
-String* Dictionary::stringObjectForKey(const std::string& key) const {
-    return dynamic_cast<String*>(objectForKey(key));
+namespace {
+
+// The three value classes have no subclasses: comparing the dynamic type is
+// enough, and much cheaper than a cast that walks the class tree.
+template <class T>
+T* valueOfType(Ref* object) {
+    return object && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
 }
 
-Dictionary* Dictionary::dictionaryForKey(const std::string& key) const {
-    return dynamic_cast<Dictionary*>(objectForKey(key));
+}  // namespace
+
+String* Dictionary::stringObjectForKey(std::string_view key) const { return valueOfType<String>(objectForKey(key)); }
+
+Dictionary* Dictionary::dictionaryForKey(std::string_view key) const {
+    return valueOfType<Dictionary>(objectForKey(key));
 }
 
-Array* Dictionary::arrayForKey(const std::string& key) const {
-    return dynamic_cast<Array*>(objectForKey(key));
-}
+Array* Dictionary::arrayForKey(std::string_view key) const { return valueOfType<Array>(objectForKey(key)); }
 
-const std::string& Dictionary::valueForKey(const std::string& key) const {
+const std::string& Dictionary::valueForKey(std::string_view key) const {
     static const std::string empty;
     String* value = stringObjectForKey(key);
     return value ? value->getString() : empty;

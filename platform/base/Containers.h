@@ -4,17 +4,23 @@
 // members. Property lists are made of these three.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
+#include "platform/base/SmallObjectPool.h"
 
 namespace engine {
 
-class String : public Ref {
+class String final : public Ref {
 public:
+    // Property lists make and drop these by the hundred thousand.
+    static void* operator new(std::size_t size) { return allocateSmallObject(size); }
+    static void operator delete(void* pointer, std::size_t size) { freeSmallObject(pointer, size); }
+
     static String* create(const std::string& text = std::string());
     static String* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -34,14 +40,21 @@ public:
     Rect rectValue() const { return rectFromString(text); }
 
 private:
+    friend class PropertyListReader;
     explicit String(std::string value) : text(std::move(value)) {}
     std::string text;
 };
 
 class Array;
 
-class Dictionary : public Ref {
+// Small dictionaries (most of a model file) are searched in order; above
+// indexThreshold entries a hash index keeps look-ups constant.
+class Dictionary final : public Ref {
 public:
+    // Property lists make and drop these by the hundred thousand.
+    static void* operator new(std::size_t size) { return allocateSmallObject(size); }
+    static void operator delete(void* pointer, std::size_t size) { freeSmallObject(pointer, size); }
+
     static Dictionary* create();
 
     std::size_t count() const { return entries.size(); }
@@ -49,17 +62,17 @@ public:
     void setObject(Ref* object, const std::string& key);
     // Shorthand for a text value.
     void setString(const std::string& value, const std::string& key);
-    void removeObjectForKey(const std::string& key);
+    void removeObjectForKey(std::string_view key);
     void removeAllObjects();
 
-    Ref* objectForKey(const std::string& key) const;
+    Ref* objectForKey(std::string_view key) const;
     // Typed look-ups: a value of another kind reads as absent.
-    String* stringObjectForKey(const std::string& key) const;
-    Dictionary* dictionaryForKey(const std::string& key) const;
-    Array* arrayForKey(const std::string& key) const;
+    String* stringObjectForKey(std::string_view key) const;
+    Dictionary* dictionaryForKey(std::string_view key) const;
+    Array* arrayForKey(std::string_view key) const;
     // The text under a key; empty when absent or not a text.
-    const std::string& valueForKey(const std::string& key) const;
-    bool hasKey(const std::string& key) const { return index.count(key) != 0; }
+    const std::string& valueForKey(std::string_view key) const;
+    bool hasKey(std::string_view key) const { return find(key) != notFound; }
 
     std::vector<std::string> allKeys() const;
     const std::vector<std::pair<std::string, Ref*>>& getEntries() const { return entries; }
@@ -67,13 +80,25 @@ public:
     ~Dictionary() override;
 
 private:
+    friend class PropertyListReader;
+    static constexpr std::size_t indexThreshold = 16;
+    static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+
     Dictionary() = default;
+    std::size_t find(std::string_view key) const;
+    // Takes over the caller's reference.
+    void adoptObject(Ref* object, std::string key);
+
     std::vector<std::pair<std::string, Ref*>> entries;  // file order
-    std::unordered_map<std::string, std::size_t> index;
+    std::unordered_map<std::string, std::size_t> index;  // empty up to indexThreshold entries
 };
 
-class Array : public Ref {
+class Array final : public Ref {
 public:
+    // Property lists make and drop these by the hundred thousand.
+    static void* operator new(std::size_t size) { return allocateSmallObject(size); }
+    static void operator delete(void* pointer, std::size_t size) { freeSmallObject(pointer, size); }
+
     static constexpr unsigned npos = UINT32_MAX;
 
     static Array* create();
@@ -97,6 +122,7 @@ public:
     ~Array() override;
 
 private:
+    friend class PropertyListReader;
     Array() = default;
     std::vector<Ref*> items;
 };

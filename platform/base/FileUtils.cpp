@@ -3,8 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 namespace engine {
 
@@ -40,12 +39,24 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 std::optional<std::string> FileUtils::getFileData(const std::string& path) const {
-    std::ifstream in(fullPathForFilename(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+    std::FILE* file = std::fopen(fullPathForFilename(path).c_str(), "rb");
+    if (!file) return std::nullopt;
+    // One read of the whole file when its size is known; pipes and the like
+    // are read in pieces.
+    std::string content;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) content.resize(static_cast<size_t>(info.st_size));
+    size_t filled = std::fread(content.data(), 1, content.size(), file);
+    char chunk[65536];
+    for (size_t n; filled == content.size() && (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) {
+        content.append(chunk, n);
+        filled += n;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    content.resize(filled);
+    return content;
 }
 
 }  // namespace engine

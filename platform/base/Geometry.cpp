@@ -1,6 +1,7 @@
 #include "platform/base/Geometry.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Numbers.h"
@@ -8,24 +9,18 @@
 namespace engine {
 namespace {
 
-// Splits "{a,b}" into its two texts; false when the braces or the comma are
-// missing.
-bool splitPair(const std::string& text, std::string& first, std::string& second) {
-    size_t open = text.find('{');
-    size_t close = text.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close <= open) return false;
-    std::string inner = text.substr(open + 1, close - open - 1);
-    size_t comma = inner.find(',');
-    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) return false;
-    first = inner.substr(0, comma);
-    second = inner.substr(comma + 1);
-    return true;
-}
-
-bool parsePair(const std::string& text, float& a, float& b) {
-    std::string first, second;
-    if (!splitPair(text, first, second)) return false;
-    if (first.find_first_of("{}") != std::string::npos || second.find_first_of("{}") != std::string::npos)
+// Reads "{a,b}": the text between the first '{' and the last '}' holds
+// exactly one comma and no further braces; false otherwise.
+bool parsePair(std::string_view text, float& a, float& b) {
+    const size_t open = text.find('{');
+    const size_t close = text.rfind('}');
+    if (open == std::string_view::npos || close == std::string_view::npos || close <= open) return false;
+    const std::string_view inner = text.substr(open + 1, close - open - 1);
+    const size_t comma = inner.find(',');
+    if (comma == std::string_view::npos || inner.find(',', comma + 1) != std::string_view::npos) return false;
+    const std::string_view first = inner.substr(0, comma);
+    const std::string_view second = inner.substr(comma + 1);
+    if (first.find_first_of("{}") != std::string_view::npos || second.find_first_of("{}") != std::string_view::npos)
         return false;
     a = parseFloat(first);
     b = parseFloat(second);

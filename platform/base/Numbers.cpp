@@ -12,20 +12,21 @@ namespace {
 
 // Leading blanks and a '+' are accepted like strtod does; from_chars needs
 // them removed.
-const char* skipToNumber(const std::string& text, bool& negative) {
-    const char* p = text.c_str();
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+const char* skipToNumber(std::string_view text, bool& negative) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
     negative = false;
-    if (*p == '+') ++p;
-    else if (*p == '-') { negative = true; ++p; }
+    if (p < end && *p == '+') ++p;
+    else if (p < end && *p == '-') { negative = true; ++p; }
     return p;
 }
 
 template <class T>
-T parseInteger(const std::string& text) {
+T parseInteger(std::string_view text) {
     bool negative = false;
     const char* p = skipToNumber(text, negative);
-    const char* end = text.c_str() + text.size();
+    const char* end = text.data() + text.size();
     uint64_t magnitude = 0;
     auto result = std::from_chars(p, end, magnitude, 10);
     if (result.ptr == p) return 0;
@@ -43,22 +44,55 @@ T parseInteger(const std::string& text) {
 
 }  // namespace
 
-int parseInt(const std::string& text) { return parseInteger<int>(text); }
-unsigned parseUnsigned(const std::string& text) { return parseInteger<unsigned>(text); }
-int64_t parseInt64(const std::string& text) { return parseInteger<int64_t>(text); }
+int parseInt(std::string_view text) { return parseInteger<int>(text); }
+unsigned parseUnsigned(std::string_view text) { return parseInteger<unsigned>(text); }
+int64_t parseInt64(std::string_view text) { return parseInteger<int64_t>(text); }
 
-double parseDouble(const std::string& text) {
+namespace {
+
+// Plain decimals of at most 15 digits ("%f" and "%.3f" texts, the bulk of a
+// model file): the digits and the power of ten are exact doubles, so their
+// quotient is the correctly rounded value, the same that from_chars gives.
+// Anything else (exponents, longer numbers, no digits) returns false.
+bool parseShortDecimal(const char* p, const char* end, double& value) {
+    static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            fractionDigits += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || (p < end && (*p == 'e' || *p == 'E'))) return false;
+    value = static_cast<double>(mantissa) / powersOfTen[fractionDigits];
+    return true;
+}
+
+}  // namespace
+
+double parseDouble(std::string_view text) {
     bool negative = false;
     const char* p = skipToNumber(text, negative);
-    const char* end = text.c_str() + text.size();
+    const char* end = text.data() + text.size();
     double value = 0;
+    if (parseShortDecimal(p, end, value)) return negative ? -value : value;
     auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ptr == p) return 0;
     if (result.ec == std::errc::result_out_of_range) {
         // Either too large (saturate) or too small (zero); tell them apart by
         // the exponent sign.
-        std::string digits(p, result.ptr);
-        bool tiny = digits.find("e-") != std::string::npos || digits.find("E-") != std::string::npos;
+        const std::string_view digits(p, static_cast<size_t>(result.ptr - p));
+        bool tiny = digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos;
         value = tiny ? 0.0 : std::numeric_limits<double>::max();
     }
     if (std::isnan(value)) return 0;
@@ -66,7 +100,7 @@ double parseDouble(const std::string& text) {
     return negative ? -value : value;
 }
 
-float parseFloat(const std::string& text) {
+float parseFloat(std::string_view text) {
     double value = parseDouble(text);
     const double maxFloat = std::numeric_limits<float>::max();
     if (value > maxFloat) return std::numeric_limits<float>::max();
@@ -74,7 +108,7 @@ float parseFloat(const std::string& text) {
     return static_cast<float>(value);
 }
 
-bool parseBool(const std::string& text) {
+bool parseBool(std::string_view text) {
     return !(text.empty() || text == "0" || text == "false");
 }
 

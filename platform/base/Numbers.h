@@ -4,16 +4,17 @@
 // target type saturate; NaN reads 0.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-int parseInt(const std::string& text);
-unsigned parseUnsigned(const std::string& text);
-int64_t parseInt64(const std::string& text);
-float parseFloat(const std::string& text);
-double parseDouble(const std::string& text);
+int parseInt(std::string_view text);
+unsigned parseUnsigned(std::string_view text);
+int64_t parseInt64(std::string_view text);
+float parseFloat(std::string_view text);
+double parseDouble(std::string_view text);
 // False for "", "0" and "false"; true otherwise.
-bool parseBool(const std::string& text);
+bool parseBool(std::string_view text);
 
 // The one float-to-int conversion of data values: truncates toward zero,
 // saturates and maps NaN to 0.

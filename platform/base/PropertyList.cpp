@@ -11,62 +11,97 @@
 #include "platform/base/Log.h"
 
 namespace engine {
-namespace {
 
-// Deeper nesting than any authored file has is taken as hostile input; it
-// would otherwise exhaust the stack.
-constexpr int maxDepth = 200;
+// Builds the value tree straight from the parsed document: every value is
+// made with one reference that its container takes over, so that nothing
+// but the root passes through the autorelease pool.
+class PropertyListReader {
+public:
+    // Deeper nesting than any authored file has is taken as hostile input;
+    // it would otherwise exhaust the stack.
+    static constexpr int maxDepth = 200;
 
-Ref* readValue(const pugi::xml_node& node, int depth, bool& ok);
+    bool ok = true;
 
-Dictionary* readDict(const pugi::xml_node& node, int depth, bool& ok) {
-    Dictionary* dict = Dictionary::create();
-    std::string pendingKey;
-    bool haveKey = false;
-    for (pugi::xml_node child = node.first_child(); child && ok; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "key") == 0) {
-            pendingKey = child.child_value();
-            haveKey = true;
-            continue;
-        }
-        if (!haveKey) continue;  // a value without a key is skipped
-        Ref* value = readValue(child, depth + 1, ok);
-        if (value) dict->setObject(value, pendingKey);
-        haveKey = false;
-    }
-    return dict;
-}
-
-Ref* readValue(const pugi::xml_node& node, int depth, bool& ok) {
-    if (depth > maxDepth) {
-        ok = false;
-        return nullptr;
-    }
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return readDict(node, depth, ok);
-    if (std::strcmp(name, "array") == 0) {
-        Array* array = Array::create();
+    void readDict(const pugi::xml_node& node, Dictionary* dict, int depth) {
+        dict->entries.reserve(elementCount(node) / 2);
+        const char* pendingKey = nullptr;
         for (pugi::xml_node child = node.first_child(); child && ok; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            if (Ref* value = readValue(child, depth + 1, ok)) array->addObject(value);
+            if (isKey(child.name())) {
+                pendingKey = child.child_value();
+                continue;
+            }
+            if (!pendingKey) continue;  // a value without a key is skipped
+            if (Ref* value = readValue(child, depth + 1)) dict->adoptObject(value, pendingKey);
+            pendingKey = nullptr;
         }
-        return array;
     }
-    if (std::strcmp(name, "true") == 0) return String::create("1");
-    if (std::strcmp(name, "false") == 0) return String::create("0");
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "integer") == 0 ||
-        std::strcmp(name, "real") == 0 || std::strcmp(name, "data") == 0 ||
-        std::strcmp(name, "date") == 0)
-        return String::create(node.child_value());
-    return nullptr;  // unknown element: ignored
-}
 
-Dictionary* parse(const char* data, size_t size, const std::string& origin) {
+    // A new value of one reference, or null for an element that is none.
+    Ref* readValue(const pugi::xml_node& node, int depth) {
+        if (depth > maxDepth) {
+            ok = false;
+            return nullptr;
+        }
+        const char* name = node.name();
+        switch (name[0]) {
+            case 'd':
+                if (std::strcmp(name, "dict") == 0) {
+                    Dictionary* dict = new Dictionary();
+                    readDict(node, dict, depth);
+                    return dict;
+                }
+                if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) return text(node);
+                return nullptr;
+            case 'a':
+                if (std::strcmp(name, "array") == 0) {
+                    Array* array = new Array();
+                    array->items.reserve(elementCount(node));
+                    for (pugi::xml_node child = node.first_child(); child && ok; child = child.next_sibling()) {
+                        if (child.type() != pugi::node_element) continue;
+                        if (Ref* value = readValue(child, depth + 1)) array->items.push_back(value);
+                    }
+                    return array;
+                }
+                return nullptr;
+            case 's':
+                return std::strcmp(name, "string") == 0 ? text(node) : nullptr;
+            case 'i':
+                return std::strcmp(name, "integer") == 0 ? text(node) : nullptr;
+            case 'r':
+                return std::strcmp(name, "real") == 0 ? text(node) : nullptr;
+            case 't':
+                return std::strcmp(name, "true") == 0 ? new String("1") : nullptr;
+            case 'f':
+                return std::strcmp(name, "false") == 0 ? new String("0") : nullptr;
+            default:
+                return nullptr;  // unknown element: ignored
+        }
+    }
+
+private:
+    static String* text(const pugi::xml_node& node) { return new String(node.child_value()); }
+
+    static bool isKey(const char* name) { return name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && !name[3]; }
+
+    // Containers are sized once: the children are counted before they are read.
+    static std::size_t elementCount(const pugi::xml_node& node) {
+        std::size_t count = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            count += child.type() == pugi::node_element;
+        return count;
+    }
+};
+
+namespace {
+
+// Parses in place: the buffer is the caller's and is changed.
+Dictionary* parse(char* data, size_t size, const std::string& origin) {
     pugi::xml_document document;
     // A text made only of blanks is a value like any other ("<string> </string>").
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result result = document.load_buffer(data, size, options, pugi::encoding_utf8);
+    pugi::xml_parse_result result = document.load_buffer_inplace(data, size, options, pugi::encoding_utf8);
     if (!result) {
         writeLogLine("[PropertyList] cannot parse " + origin + ": " + result.description());
         return nullptr;
@@ -78,9 +113,10 @@ Dictionary* parse(const char* data, size_t size, const std::string& origin) {
         writeLogLine("[PropertyList] no dictionary at the root of " + origin);
         return nullptr;
     }
-    bool ok = true;
-    Dictionary* dict = readDict(top, 0, ok);
-    if (!ok) {
+    PropertyListReader reader;
+    Dictionary* dict = Dictionary::create();
+    reader.readDict(top, dict, 0);
+    if (!reader.ok) {
         writeLogLine("[PropertyList] nesting too deep in " + origin);
         return nullptr;
     }
@@ -142,7 +178,8 @@ Dictionary* dictionaryWithContentsOfFile(const std::string& path) {
 }
 
 Dictionary* dictionaryWithContentsOfString(const std::string& xml) {
-    return parse(xml.data(), xml.size(), "text");
+    std::string buffer = xml;
+    return parse(buffer.data(), buffer.size(), "text");
 }
 
 std::string propertyListText(const Dictionary* root) {

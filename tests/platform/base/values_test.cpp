@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/base/Containers.h"
 #include "platform/base/Numbers.h"
@@ -33,6 +37,26 @@ TEST(Numbers, FloatsFromDataText) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(parseFloat(c.text), c.expected) << c.text;
 }
 
+TEST(Numbers, ShortDecimalsReadExactlyAsTheGeneralParserDoes) {
+    // The common "%f" and "%.3f" texts take a shortcut; it must give the very
+    // same double as the general parser, also for the edge forms.
+    std::vector<std::string> texts = {"0.1", "1.", ".5", "-.5", "+7", "0000000000000001.5", "123456789012345",
+                                      "1234567890123456", "0.000000000000001", "999999999999999.", "3.40282e38",
+                                      "2.5e3", "  42.125", "1.5.5", "-0.000000"};
+    engine::randomSeed(7);
+    for (int i = 0; i < 2000; ++i) {
+        const double value = (engine::randomNext() - 16384) * (engine::randomNext() + 1) / 977.0;
+        texts.push_back(engine::formatString(i % 2 ? "%f" : "%.3f", value));
+    }
+    for (const std::string& text : texts) {
+        const char* begin = text.c_str();
+        while (*begin == ' ') ++begin;
+        double expected = std::strtod(begin, nullptr);
+        EXPECT_EQ(parseDouble(text), expected) << text;
+        EXPECT_EQ(parseFloat(text), static_cast<float>(expected)) << text;
+    }
+}
+
 TEST(Numbers, BooleansAndConversions) {
     EXPECT_FALSE(parseBool(""));
     EXPECT_FALSE(parseBool("0"));
@@ -57,6 +81,44 @@ TEST(Geometry, TextFormsReadAndMalformedReadsZero) {
     EXPECT_EQ(stringFromPoint(Point(1, 2), "%.3f"), "{1.000,2.000}");
     EXPECT_EQ(stringFromRect(Rect(1, 2, 3, 4), "%.0f"), "{{1,2},{3,4}}");
     EXPECT_EQ(Rect(0, 0, 1, 1).unionWithRect(Rect(2, 3, 1, 1)), Rect(0, 0, 3, 4));
+}
+
+TEST(Containers, LargeDictionariesKeepOrderAndLookUpsThroughTheirIndex) {
+    // Small dictionaries are searched in order, large ones through an index:
+    // both must agree with a plain list of pairs while keys come and go.
+    Dictionary* dict = Dictionary::create();
+    std::vector<std::pair<std::string, std::string>> expected;
+    auto set = [&](const std::string& key, const std::string& value) {
+        dict->setString(value, key);
+        auto found = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; });
+        if (found != expected.end()) found->second = value;
+        else expected.emplace_back(key, value);
+    };
+    auto remove = [&](const std::string& key) {
+        dict->removeObjectForKey(key);
+        expected.erase(std::remove_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; }),
+                       expected.end());
+    };
+    auto check = [&](const char* when) {
+        ASSERT_EQ(dict->count(), expected.size()) << when;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(dict->getEntries()[i].first, expected[i].first) << when;
+            EXPECT_EQ(dict->valueForKey(expected[i].first), expected[i].second) << when << " " << expected[i].first;
+        }
+        EXPECT_FALSE(dict->hasKey("absent")) << when;
+    };
+    for (int i = 0; i < 12; ++i) set("key" + std::to_string(i), std::to_string(i));
+    check("small");
+    for (int i = 12; i < 40; ++i) set("key" + std::to_string(i), std::to_string(i));
+    set("key3", "replaced");
+    set("key30", "replaced too");
+    check("large");
+    for (int i = 0; i < 40; i += 3) remove("key" + std::to_string(i));
+    remove("absent");
+    check("after removals");
+    for (int i = 0; i < 40; i += 3) set("key" + std::to_string(i), "back");
+    check("refilled");
+    AutoreleasePool::sharedPool().drain();
 }
 
 TEST(Containers, DictionaryKeepsInsertionOrderAndTypes) {
