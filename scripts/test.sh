@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DPLAYER_SANITIZE=ON -DPLAYER_WERROR=ON
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Debian's libasan misreads the dynamic TLS of libraries loaded late (Mesa)
+# under this glibc, and its leak checker can then crash at exit; leaving
+# __tls_get_addr alone avoids that.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export SDL_AUDIODRIVER=dummy
