@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/UiFixture.h"
+#include "ui/KZPSwitchStates.h"
 
 namespace {
 
@@ -27,10 +28,12 @@ protected:
         link(nodeA, "To C", nodeC);
 
         world = screen("World", "KZModelScreenScene");
+        button(world, "To Pause");
         hud = screen("Hud");
         nodeWorld = sceneNode(world);
         nodeHud = uiNode(hud);
         link(nodeWorld, "UI", nodeHud);
+        link(nodeWorld, "To Pause", nodeB);
         link(nodeB, "To Game", nodeWorld);
         link(nodeB, "To Scene UI", nodeHud);
     }
@@ -154,4 +157,47 @@ TEST_F(NavigatorTest, TheNextSectionIsTheNextOneOfTheSameScreen) {
     EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(last->getId())), 0) << "another screen's follow";
     EXPECT_EQ(navigator()->getNextSectionId(0), 0);
     KZPScreenNavigator::setSectionParentReader(saved);
+}
+
+TEST_F(NavigatorTest, ASectionIdThatNamesNoSectionHasNoNext) {
+    controller->registerFactory("KZModelLevelSection", [] { return new TestModel("KZModelLevelSection"); });
+    const auto saved = KZPScreenNavigator::setSectionParentReader([](KZModel*) { return 1; });
+    KZModel* only = controller->createModel("KZModelLevelSection");
+    controller->createModel("KZModelLevelSection");
+    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(only->getId()) + 100), 0);
+    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(a->getId())), 0) << "a screen is no section";
+    KZPScreenNavigator::setSectionParentReader(saved);
+}
+
+TEST_F(NavigatorTest, BuildingASceneClearsTheSwitchesAndRunsTheHookOnce) {
+    int built = 0;
+    const auto saved = KZPScreenNavigator::setSceneBuiltHook([&] { ++built; });
+    switchStateMap[a] = false;
+    engine::Scene* scene = navigator()->getCurrentScene();
+    EXPECT_TRUE(switchStateMap.empty());
+    EXPECT_EQ(built, 1);
+    switchStateMap[a] = false;
+    EXPECT_EQ(navigator()->getCurrentScene(), scene);
+    EXPECT_EQ(built, 1) << "a cached scene is not built again";
+    EXPECT_FALSE(switchStateMap.empty());
+    KZPScreenNavigator::setSceneBuiltHook(saved);
+}
+
+TEST_F(NavigatorTest, OverAGameSceneUiChangesKeepTheScene) {
+    navigator()->setCurrentScene("World");
+    engine::Scene* scene = navigator()->getCurrentScene();
+    ASSERT_NE(navigator()->getGameScreen(), nullptr);
+    EXPECT_FALSE(navigator()->pushLinkedUi("To Pause")) << "looked up on the UI side, where Hud has no such port";
+    ASSERT_TRUE(navigator()->pushLinkedUi("To Pause", true));
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud", "B"}));
+    ASSERT_TRUE(navigator()->popUi());
+    EXPECT_EQ(navigator()->getCurrentUiName(), "Hud");
+    EXPECT_EQ(navigator()->getCurrentScene(), scene) << "the game screen swaps its UI layer itself";
+
+    // A jump within the scene drops what lay ahead, as a push does.
+    EXPECT_EQ(navigator()->navigateTo("World", "C", true), 2);
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud", "C"}));
+    EXPECT_EQ(navigator()->navigateTo("World", "", true), 2) << "back to the scene's own UI";
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud", "C", "Hud"}));
+    EXPECT_EQ(navigator()->navigateTo("World", "", true), 0);
 }
