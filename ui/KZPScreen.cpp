@@ -121,6 +121,7 @@ bool KZPScreen::init() {
             !buttonModel->hasClassName("KZModelObjectButtonPurchase"))
             button->setTarget(this, [this](engine::Ref* sender) { buttonPressed(sender); });
     }
+    setButtonTarget("kRestorePurchasesButton", this, &KZPScreen::restorePurchasesPressed);
     setButtonTarget("kGameServices", this, &KZPScreen::showGameServices);
     return true;
 }
@@ -318,6 +319,8 @@ void KZPScreen::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void KZPScreen::showGameServices(engine::Ref* /*sender*/) {}
+
+void KZPScreen::restorePurchasesPressed(engine::Ref* /*sender*/) {}
 
 KZModelScreen* KZPScreen::findScreenModel(const std::string& key) { return KZModelScreen::getOrCreateWithKey(key); }
 

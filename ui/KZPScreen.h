@@ -57,6 +57,8 @@ public:
     virtual void buttonPressed(engine::Ref* sender);
     virtual void performButtonAction(KZModelObjectButton* button);
     virtual void showGameServices(engine::Ref* sender);
+    // Nothing was bought on the desktop, so there is nothing to restore.
+    void restorePurchasesPressed(engine::Ref* sender);
     virtual KZModelScreen* findScreenModel(const std::string& key);
 
     // Builds the interface from the screen model of the key; always true.
