@@ -41,9 +41,9 @@ engine::ResolutionPolicy policyFor(int screenAdjustment) {
 
 KZPAppDelegate::KZPAppDelegate() = default;
 
-KZPAppDelegate::~KZPAppDelegate() {
-    if (audioHook) engine::Director::sharedDirector()->removeFrameHook(audioHook);
-}
+// The frame hook stays: the director is gone by the time a static
+// application object is destroyed, and the hook holds nothing of this one.
+KZPAppDelegate::~KZPAppDelegate() = default;
 
 void KZPAppDelegate::connectScreens() {
     KZPScreenNavigator::SceneBuilders builders;

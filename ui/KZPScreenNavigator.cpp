@@ -212,7 +212,7 @@ void KZPScreenNavigator::setCurrentScene(const std::string& key) { enterScene(ke
 bool KZPScreenNavigator::goToLinkedScene(const std::string& portName, bool uiSide, bool keepScores) {
     const auto* target =
         dynamic_cast<const KZNodeScene*>(getPortTarget(uiSide ? getUiPort(portName) : getScenePort(portName)));
-    if (!target) return false;
+    if (!target || !target->getLinkedScreen()) return false;  // a node without its screen leads nowhere
     sceneScores(keepScores);
     enterScene(keyOf(target->getLinkedScreen()));
     return true;
@@ -221,7 +221,7 @@ bool KZPScreenNavigator::goToLinkedScene(const std::string& portName, bool uiSid
 bool KZPScreenNavigator::pushLinkedUi(const std::string& portName, bool sceneSide) {
     const auto* target =
         dynamic_cast<const KZNodeUI*>(getPortTarget(sceneSide ? getScenePort(portName) : getUiPort(portName)));
-    if (!target) return false;
+    if (!target || !target->getLinkedScreen()) return false;
     if (hasCurrentUi() && getCurrentUiName() == kStartScreen) {
         uiStack.clear();  // the launch screen leaves no history
         currentUi = 0;

@@ -14,6 +14,8 @@
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/PropertyList.h"
 #include "platform/base/Scheduler.h"
 #include "platform/graphics/Director.h"
 #include "platform/graphics/Scene.h"
@@ -97,6 +99,33 @@ protected:
         auto* made = create<KZModelScreen>(className);
         made->setKey(key);
         return made;
+    }
+
+    // Frame counts as a screen file gives them.
+    static void frames(KZModelScreen* on, int open, int idle, int close, bool loopIdle = false) {
+        std::string body = "<key>id</key><string>" + std::to_string(on->getId()) + "</string><key>key</key><string>" +
+                           on->getKey() + "</string><key>openFrames</key><string>" + std::to_string(open) +
+                           "</string><key>idleFrames</key><string>" + std::to_string(idle) +
+                           "</string><key>closeFrames</key><string>" + std::to_string(close) + "</string>";
+        if (loopIdle) body += "<key>loopIdleAnimation</key><string>1</string>";
+        on->initWithDictionary(engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body +
+                                                                      "</dict></plist>"));
+    }
+
+    // Runs frames of the director (headless: visits and draws without GL).
+    static void runFrames(int count, float dt = 1.0f / 60) {
+        for (int i = 0; i < count; ++i) engine::Director::sharedDirector()->mainLoop(dt);
+    }
+    // The screen at tag 0 of the running scene.
+    static KZPScreen* runningScreen() {
+        engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+        return scene ? dynamic_cast<KZPScreen*>(scene->getChildByTag(0)) : nullptr;
+    }
+    // Shows the navigator's current scene and runs its first frame.
+    static KZPScreen* showCurrentScene() {
+        engine::Director::sharedDirector()->runWithScene(navigator()->getCurrentScene());
+        runFrames(1);
+        return runningScreen();
     }
 
     KZModelObjectButton* button(KZModelScreen* on, const std::string& name, const std::string& action = "kNoAction",

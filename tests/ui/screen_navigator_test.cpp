@@ -201,3 +201,15 @@ TEST_F(NavigatorTest, OverAGameSceneUiChangesKeepTheScene) {
     EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud", "C", "Hud"}));
     EXPECT_EQ(navigator()->navigateTo("World", "", true), 0);
 }
+
+TEST_F(NavigatorTest, ANodeWhoseScreenIsMissingLeadsNowhere) {
+    KZNodeUI* orphan = create<KZNodeUI>("KZNodeUI");
+    KZNodeScene* orphanScene = create<KZNodeScene>("KZNodeScene");
+    toA();
+    start->getLoadPort()->connect(orphan->getInputPort());
+    navigator()->reset();
+    EXPECT_FALSE(navigator()->pushLinkedUi("Load"));
+    start->getLoadPort()->connect(orphanScene->getInputPort());
+    EXPECT_FALSE(navigator()->goToLinkedScene("Load", true, false));
+    EXPECT_EQ(navigator()->getUiStack(), (Stack{"KZPScreenStart"}));
+}
