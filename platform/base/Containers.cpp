@@ -13,16 +13,7 @@ String* String::create(const std::string& text) { return autoreleased(new String
 String* String::createWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out;
-    if (length > 0) {
-        out.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(out.data(), out.size(), format, args);
-        out.resize(static_cast<size_t>(length));
-    }
+    std::string out = formatStringV(format, args);
     va_end(args);
     return create(out);
 }

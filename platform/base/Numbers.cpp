@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <locale.h>
 #include <cstdio>
 #include <limits>
 
@@ -119,9 +120,11 @@ int floatToInt(double value) {
     return static_cast<int>(value);
 }
 
-std::string formatString(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatStringV(const char* format, va_list args) {
+    // Numbers in data and saved texts always use the C locale, whatever the
+    // process locale is.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const locale_t previous = cLocale ? uselocale(cLocale) : static_cast<locale_t>(0);
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -132,6 +135,14 @@ std::string formatString(const char* format, ...) {
         std::vsnprintf(out.data(), out.size(), format, args);
         out.resize(static_cast<size_t>(length));
     }
+    if (previous) uselocale(previous);
+    return out;
+}
+
+std::string formatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string out = formatStringV(format, args);
     va_end(args);
     return out;
 }

@@ -2,6 +2,7 @@
 // Text-to-number and number-to-text conversions of data values. Always the C
 // locale. A text that does not start with a number reads 0; values beyond the
 // target type saturate; NaN reads 0.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,5 +23,6 @@ int floatToInt(double value);
 
 // printf-style formatting into a std::string (C locale for "%f").
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatStringV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace engine
