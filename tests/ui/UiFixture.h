@@ -25,6 +25,7 @@
 #include "tests/model/ModelFixture.h"
 #include "ui/KZPGameScreen.h"
 #include "ui/KZPInputController.h"
+#include "ui/KZPObjectButton.h"
 #include "ui/KZPScreenNavigator.h"
 #include "ui/KZPScreenUi.h"
 
@@ -120,6 +121,10 @@ protected:
     static KZPScreen* runningScreen() {
         engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
         return scene ? dynamic_cast<KZPScreen*>(scene->getChildByTag(0)) : nullptr;
+    }
+    // The button built for a model on a screen, or null.
+    static KZPObjectButton* buttonFor(const KZPScreen* on, const KZModel* model) {
+        return on ? dynamic_cast<KZPObjectButton*>(on->getObjectForModel(model)) : nullptr;
     }
     // Shows the navigator's current scene and runs its first frame.
     static KZPScreen* showCurrentScene() {

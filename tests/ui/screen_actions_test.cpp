@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/PropertyList.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/KZPObjectButton.h"
 
 namespace {
 
@@ -38,21 +36,10 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(shown, 0, 0);
         engine::Director::sharedDirector()->runWithScene(scene);
-        step(1);
+        runFrames(1);
         return shown;
     }
-    // The closing phase's length as a screen file gives it.
-    void setCloseFrames(int frames) {
-        menu->initWithDictionary(engine::dictionaryWithContentsOfString(
-            "<plist version=\"1.0\"><dict><key>id</key><string>" + std::to_string(menu->getId()) +
-            "</string><key>key</key><string>Menu</string><key>closeFrames</key><string>" + std::to_string(frames) + "</string></dict></plist>"));
-    }
-    static void step(int frames) {
-        for (int i = 0; i < frames; ++i) engine::Director::sharedDirector()->mainLoop(1.0f / 60);
-    }
-    static KZPObjectButton* buttonFor(KZPScreen* on, KZModel* model) {
-        return dynamic_cast<KZPObjectButton*>(on->getObjectForModel(model));
-    }
+    void setCloseFrames(int close) { frames(menu, 40, 40, close); }
 
     KZModelScreen* menu = nullptr;
 };
@@ -66,11 +53,11 @@ TEST_F(ScreenActionsTest, APressedButtonActsOnceTheClosingPhaseHasRun) {
     buttonFor(shown, play)->activate();
     EXPECT_TRUE(shown->performed.empty());
     EXPECT_EQ(shown->getScreenState(), KZPScreen::kClosing);
-    step(27);  // 0.45 s
+    runFrames(27);  // 0.45 s
     EXPECT_TRUE(shown->performed.empty());
-    step(6);
+    runFrames(6);
     EXPECT_EQ(shown->performed, std::vector<KZModelObjectButton*>{play});
-    step(60);
+    runFrames(60);
     EXPECT_EQ(shown->performed.size(), 1u) << "the action runs once";
 }
 
@@ -107,7 +94,7 @@ TEST_F(ScreenActionsTest, AResetRestartsButtonTimersButNotASwitchs) {
     auto* toggle = create<KZModelObjectButton>("KZModelObjectButtonSwitch");
     menu->appendChild(toggle);
     RecordingScreen* shown = show();
-    step(30);
+    runFrames(30);
     ASSERT_GT(buttonFor(shown, plain)->getTimer(), 0.4f);
     const float switchTime = buttonFor(shown, toggle)->getTimer();
     ASSERT_GT(switchTime, 0.4f);
@@ -130,7 +117,7 @@ TEST_F(ScreenActionsTest, RemovingAnObjectTakesItsNodeOffTheScreen) {
     EXPECT_NE(shown->getObjectForModel(other), nullptr);
     shown->removeObjectForModel(picture);
     EXPECT_EQ(shown->getObjects().size(), 1u);
-    step(2);  // the remaining object still updates
+    runFrames(2);  // the remaining object still updates
 }
 
 TEST_F(ScreenActionsTest, TheDefaultHighlightIsTheTopmostButtonAndAPressActsOnIt) {

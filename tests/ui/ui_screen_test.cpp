@@ -8,7 +8,6 @@
 #include "platform/graphics/TextureCache.h"
 #include "progress/LockStates.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/KZPObjectButton.h"
 #include "ui/KZPPlatformServices.h"
 #include "ui/KZPSwitchStates.h"
 
@@ -50,28 +49,14 @@ protected:
         link(hudNode, "Options", optionsNode);
     }
 
-    // Shows the navigator's current scene and runs its first frame.
-    KZPScreenUi* show() {
-        engine::Director::sharedDirector()->replaceScene(navigator()->getCurrentScene());
-        step(1);
-        return running();
-    }
+    static KZPScreenUi* show() { return dynamic_cast<KZPScreenUi*>(showCurrentScene()); }
     // Loads past the launch screen into Menu and shows it.
     KZPScreenUi* showMenu() {
         linkFlow();
         EXPECT_TRUE(navigator()->pushLinkedUi("Load"));
         return show();
     }
-    static KZPScreenUi* running() {
-        engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-        return scene ? dynamic_cast<KZPScreenUi*>(scene->getChildByTag(0)) : nullptr;
-    }
-    static void step(int frames) {
-        for (int i = 0; i < frames; ++i) engine::Director::sharedDirector()->mainLoop(1.0f / 60);
-    }
-    static KZPObjectButton* buttonFor(KZPScreen* on, KZModel* model) {
-        return on ? dynamic_cast<KZPObjectButton*>(on->getObjectForModel(model)) : nullptr;
-    }
+    static KZPScreenUi* running() { return dynamic_cast<KZPScreenUi*>(runningScreen()); }
     // As a touch on the button through its menu.
     static void click(KZPObjectButton* pressed) {
         ASSERT_NE(pressed, nullptr);
@@ -98,19 +83,19 @@ TEST_F(UiScreenTest, TheLaunchScreenLoadsOneStepPerFrameFromItsTenthFrame) {
     KZPScreenUi* launch = show();
     ASSERT_NE(launch, nullptr);
     EXPECT_TRUE(launch->isLaunchMode());
-    step(8);
+    runFrames(8);
     EXPECT_EQ(launch->getLaunchFrameCount(), 9);
     EXPECT_EQ(steps, 0);
-    step(1);
+    runFrames(1);
     EXPECT_EQ(steps, 1);
-    step(3);
+    runFrames(3);
     EXPECT_EQ(steps, 4);
 
     linkFlow();
     ASSERT_TRUE(navigator()->pushLinkedUi("Load"));
     KZPScreenUi* shown = show();
     EXPECT_FALSE(shown->isLaunchMode());
-    step(20);
+    runFrames(20);
     EXPECT_EQ(steps, 4) << "the new scene takes over before drawing; Menu loads nothing";
     KZPScreenUi::setLoadingStep(saved);
 }
@@ -149,7 +134,7 @@ TEST_F(UiScreenTest, WithoutALaunchImageTheLaunchScreenStillLoads) {
     const auto saved = KZPScreenUi::setLoadingStep([&] { ++steps; });
     KZPScreenUi* launch = show();
     for (engine::Node* child : launch->getChildren()) EXPECT_EQ(dynamic_cast<engine::Sprite*>(child), nullptr);
-    step(10);
+    runFrames(10);
     EXPECT_EQ(steps, 2);
     KZPScreenUi::setLoadingStep(saved);
 }
@@ -158,12 +143,12 @@ TEST_F(UiScreenTest, APlainButtonLeadsThroughThePortNamedAfterIt) {
     KZPScreenUi* shown = showMenu();
     EXPECT_EQ(shownKey(), "Menu");
     click(buttonFor(shown, play));
-    step(1);
+    runFrames(1);
     EXPECT_EQ(shownKey(), "Second");
     EXPECT_EQ(navigator()->getUiStack(), (std::vector<std::string>{"Menu", "Second"}));
 
     click(buttonFor(running(), back));
-    step(1);
+    runFrames(1);
     EXPECT_EQ(shownKey(), "Menu");
     EXPECT_EQ(navigator()->getCurrentUiName(), "Menu");
 }
@@ -173,14 +158,14 @@ TEST_F(UiScreenTest, BackWithoutHistoryDoesNothingAndBackKeyActsAsTheButton) {
     KZPScreenUi* shown = showMenu();
     shown->keyBackClicked();
     click(shown->getButtonByKey("kBackButton"));
-    step(1);
+    runFrames(1);
     EXPECT_EQ(running(), shown);
 
     click(buttonFor(shown, play));
-    step(1);
+    runFrames(1);
     engine::ScopedLogCapture log;
     running()->keyBackClicked();
-    step(1);
+    runFrames(1);
     EXPECT_EQ(shownKey(), "Menu");
     EXPECT_TRUE(log.contains("[KZPScreenUi] keyBackClicked"));
 }
@@ -201,7 +186,7 @@ TEST_F(UiScreenTest, ToAGameSceneWithOrWithoutARestart) {
         EXPECT_EQ(navigator()->getCurrentUiName(), "Hud");
         ASSERT_NE(gameScreen, nullptr);
         EXPECT_EQ(gameScreen->calls, c.calls) << c.pressed->getName();
-        step(1);
+        runFrames(1);
         EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene()->getChildByTag(0), gameScreen);
         gameScreen = nullptr;
     }
@@ -229,7 +214,7 @@ TEST_F(UiScreenTest, GameButtonsOnAUiOnlySceneChangeNothing) {
     KZPScreenUi* shown = showMenu();
     for (const char* key : {"kPauseButton", "kRestartButton", "kRestartCheckpointButton"})
         click(shown->getButtonByKey(key));
-    step(1);
+    runFrames(1);
     EXPECT_EQ(running(), shown);
     EXPECT_EQ(navigator()->getUiStack(), (std::vector<std::string>{"Menu"}));
 }
@@ -343,7 +328,7 @@ TEST_F(UiScreenTest, ControlButtonsReachTheControllerThatIsSharedWhenPressed) {
     EXPECT_EQ(current->getHeldActions(), (std::list<int>{kInputActionLeft}));
     buttonFor(shown, left)->unselected();
     EXPECT_TRUE(current->getHeldActions().empty());
-    step(1);
+    runFrames(1);
     EXPECT_EQ(running(), shown) << "control buttons do not leave the screen";
 }
 
@@ -362,7 +347,7 @@ TEST_F(UiScreenTest, KeyBoundButtonsOfTheTopScreenTakeTheirKey) {
     EXPECT_FALSE(buttonFor(aside, play)->isSelected()) << "only the top screen's buttons";
     ASSERT_TRUE(releaseKeyButtons(kKeyP, getTopScreen()));
     EXPECT_FALSE(buttonFor(shown, play)->isSelected());
-    step(1);
+    runFrames(1);
     EXPECT_EQ(shownKey(), "Second");
     aside->release();
 }
@@ -374,7 +359,7 @@ TEST_F(UiScreenTest, TheButtonsCanBeDisabledTogether) {
     EXPECT_FALSE(buttonFor(shown, play)->isEnabled());
     EXPECT_FALSE(buttonFor(shown, go)->isEnabled());
     click(buttonFor(shown, play));
-    step(1);
+    runFrames(1);
     EXPECT_EQ(running(), shown);
     shown->setButtonsEnabled(true);
     EXPECT_TRUE(buttonFor(shown, play)->isEnabled());
