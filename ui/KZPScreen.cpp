@@ -447,9 +447,8 @@ std::vector<KZPObjectButton*> KZPScreen::allButtons() const {
 }
 
 KZPObjectButton* KZPScreen::getButtonByKey(const std::string& key) const {
-    for (KZPObjectButton* button : allButtons())
-        if (button->getModel() && button->getModel()->getAction() == key) return button;
-    return nullptr;
+    const std::vector<KZPObjectButton*> found = getButtonsByKey(key);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<KZPObjectButton*> KZPScreen::getButtonsByKey(const std::string& key) const {
