@@ -14,11 +14,15 @@
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
+#include "model/media/KZModelSprite.h"
+#include "model/media/KZModelSpriteContainer.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/PropertyList.h"
 #include "platform/base/Scheduler.h"
 #include "platform/graphics/Director.h"
 #include "platform/graphics/Scene.h"
+#include "platform/graphics/SpriteFrameCache.h"
+#include "platform/graphics/TextureCache.h"
 #include "platform/window/GLView.h"
 #include "progress/ScoreRecords.h"
 #include "progress/SettingsController.h"
@@ -90,6 +94,8 @@ protected:
         KZPSettingsController::purgeSharedSettingsController();
         scoreRecords.clear();
         checkpointRecords.clear();
+        engine::SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+        engine::TextureCache::sharedTextureCache()->removeAllTextures();
         engine::AutoreleasePool::sharedPool().drain();
         ModelFixture::TearDown();
     }
@@ -144,6 +150,34 @@ protected:
         return made;
     }
 
+    // A container of sprites of the committed atlas 5 (tests/model/data):
+    // sprite 11 is red 16 x 16, 12 green 8 x 16, 13 blue 16 x 8, 14 white
+    // 4 x 4. The atlas's frames are added to the cache on first use, so a
+    // windowed test opens its window first.
+    KZModelSpriteContainer* atlasImage(const std::vector<unsigned>& sprites) {
+        if (!atlasLoaded) {
+            for (const char* file : {"atlas_ID5.plist", "atlas_ID5.png"})
+                data.write(std::string("data/atlases/") + file,
+                           testsupport::readFile(std::string(TEST_SOURCE_DIR) + "/model/data/" + file));
+            EXPECT_TRUE(engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+                "data/atlases/atlas_ID5.plist"));
+            atlasLoaded = true;
+        }
+        auto* container = create<KZModelSpriteContainer>(KZModelSpriteContainer::kClassName);
+        for (unsigned id : sprites) {
+            auto* sprite = dynamic_cast<KZModelSprite*>(controller->getModelById(id));
+            if (!sprite) {
+                static const char* const sizes[] = {"{16,16}", "{8,16}", "{16,8}", "{4,4}"};
+                sprite = create<KZModelSprite>(KZModelSprite::kClassName);
+                sprite->initWithDictionary(engine::dictionaryWithContentsOfString(
+                    "<plist version=\"1.0\"><dict><key>id</key><string>" + std::to_string(id) +
+                    "</string><key>sourceSize</key><string>" + sizes[(id - 11) % 4] + "</string></dict></plist>"));
+            }
+            container->addSprite(sprite);
+        }
+        return container;
+    }
+
     KZModelObjectImage* image(KZModelScreen* on, const std::string& name) {
         auto* made = create<KZModelObjectImage>("KZModelObjectImage");
         made->getNameAttribute()->setValue(name);
@@ -172,6 +206,7 @@ protected:
     }
 
     TestGameScreen* gameScreen = nullptr;
+    bool atlasLoaded = false;
 
 private:
     KZPScreenNavigator::SceneBuilders savedBuilders;
