@@ -132,6 +132,18 @@ protected:
     static KZPObjectButton* buttonFor(const KZPScreen* on, const KZModel* model) {
         return on ? dynamic_cast<KZPObjectButton*>(on->getObjectForModel(model)) : nullptr;
     }
+    // As a touch on the button through its menu: press, release, activate.
+    static void tap(KZPObjectButton* pressed) {
+        ASSERT_NE(pressed, nullptr);
+        pressed->selected();
+        pressed->unselected();
+        pressed->activate();
+    }
+    // The key of the running screen's model; empty when none.
+    static std::string shownKey() {
+        KZPScreen* shown = runningScreen();
+        return shown && shown->getModel() ? shown->getModel()->getKey() : std::string();
+    }
     // Shows the navigator's current scene and runs its first frame.
     static KZPScreen* showCurrentScene() {
         engine::Director::sharedDirector()->runWithScene(navigator()->getCurrentScene());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributeSprite.h"
 #include "model/attributes/KZPAttributeString.h"
 #include "platform/base/Log.h"
 #include "tests/ui/UiFixture.h"
@@ -30,8 +31,9 @@ protected:
         UiFixture::SetUp();
         for (const char* kind : {"KZModelObjectButtonUrl", "KZModelObjectButtonFacebook"})
             controller->registerFactory(kind, [kind] { return new LinkButtonModel(kind); });
-        controller->registerFactory("KZModelObjectButtonSwitch",
-                                    [] { return new KZModelObjectButton("KZModelObjectButtonSwitch"); });
+        for (const char* kind :
+             {"KZModelObjectButtonSwitch", "KZModelObjectButtonControl", "KZModelObjectButtonSoundControl"})
+            controller->registerFactory(kind, [kind] { return new KZModelObjectButton(kind); });
         clearSwitchStates();
     }
     void TearDown() override {
@@ -92,6 +94,43 @@ TEST_F(ButtonTest, WithoutAnImageAButtonIsAClearSquareAtTheModelsPlace) {
     EXPECT_EQ(b->getModel(), m);
 }
 
+TEST_F(ButtonTest, TheFactoryMakesTheKindOfTheModelsClass) {
+    const struct {
+        const char* className;
+        bool url, facebook, toggle;
+    } cases[] = {
+        {"KZModelObjectButton", false, false, false},       {"KZModelObjectButtonUrl", true, false, false},
+        {"KZModelObjectButtonFacebook", false, true, false}, {"KZModelObjectButtonSwitch", false, false, true},
+        {"KZModelObjectButtonControl", false, false, false}, {"KZModelObjectButtonSoundControl", false, false, false},
+    };
+    for (const auto& c : cases) {
+        KZPObjectButton* made = make(model(c.className));
+        ASSERT_NE(made, nullptr) << c.className;
+        EXPECT_EQ(dynamic_cast<KZPObjectButtonUrl*>(made) != nullptr, c.url) << c.className;
+        EXPECT_EQ(dynamic_cast<KZPObjectButtonFacebook*>(made) != nullptr, c.facebook) << c.className;
+        EXPECT_EQ(dynamic_cast<KZPObjectButtonSwitch*>(made) != nullptr, c.toggle) << c.className;
+    }
+    EXPECT_EQ(KZPObjectButton::createWithModel(nullptr, nullptr), nullptr);
+}
+
+TEST_F(ButtonTest, ImagesComeFromTheModelOrAreGreyedCopies) {
+    KZModelObjectButton* plain = model();
+    plain->getImageAttribute()->setValue(atlasImage({11}));
+    KZPObjectButton* greyed = make(plain);
+    ASSERT_NE(greyed->getSelectedImage(), nullptr);
+    EXPECT_EQ(greyed->getNormalImage()->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_EQ(greyed->getSelectedImage()->getColor(), engine::Color3B(128, 128, 128));
+    EXPECT_EQ(greyed->getDisabledImage()->getColor(), engine::Color3B(60, 60, 60));
+    EXPECT_EQ(greyed->getContentSize(), engine::Size(16, 16));
+
+    KZModelObjectButton* pressedLook = model();
+    pressedLook->getImageAttribute()->setValue(atlasImage({11}));
+    dynamic_cast<KZPAttributeSprite*>(pressedLook->getAttributeByName("Image Selected"))->setValue(atlasImage({12}));
+    KZPObjectButton* own = make(pressedLook);
+    EXPECT_EQ(own->getSelectedImage()->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_EQ(own->getSelectedImage()->getContentSize(), engine::Size(8, 16));
+}
+
 TEST_F(ButtonTest, PressAndReleaseCallTheirCallbacksOnlyWhileEnabled) {
     KZPObjectButton* b = make(model());
     bindPressRelease(b);
@@ -104,6 +143,12 @@ TEST_F(ButtonTest, PressAndReleaseCallTheirCallbacksOnlyWhileEnabled) {
     b->selected();
     b->releaseAndActivate();
     EXPECT_TRUE(calls.empty());
+
+    b->setEnabled(true);
+    b->setTarget(holder, [this](engine::Ref*) { calls.push_back("activate"); });
+    b->selected();
+    b->releaseAndActivate();
+    EXPECT_EQ(calls, std::vector<std::string>{"activate"}) << "a target clears the press and release callbacks";
 }
 
 TEST_F(ButtonTest, AutohideFadesOnceWhileVisibleAndThenLeavesTheOpacityAlone) {

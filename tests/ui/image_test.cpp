@@ -2,47 +2,21 @@
 
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributeSprite.h"
-#include "model/media/KZModelSprite.h"
-#include "model/media/KZModelSpriteContainer.h"
 #include "platform/graphics/Sprite.h"
-#include "platform/graphics/SpriteFrame.h"
-#include "platform/graphics/SpriteFrameCache.h"
-#include "platform/graphics/TextureCache.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KZPObjectImage.h"
 
 namespace {
 
-// Over the committed atlas of the model tests: frames "KZModelSprite_ID11"
-// to "_ID13" of 16 x 16, 8 x 16 and 16 x 8.
 class ImageTest : public UiFixture {
 protected:
-    void TearDown() override {
-        engine::SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        engine::TextureCache::sharedTextureCache()->removeAllTextures();
-        UiFixture::TearDown();
-    }
     KZModelObjectImage* imageModel() {
         auto* made = create<KZModelObjectImage>("KZModelObjectImage");
         made->setStickToEdge(false);
         return made;
     }
     // A three-frame flipbook for the image.
-    void giveFrames(KZModelObjectImage* image) {
-        for (const char* name : {"atlas_ID5.plist", "atlas_ID5.png"})
-            data.write(std::string("data/atlases/") + name,
-                       testsupport::readFile(std::string(TEST_SOURCE_DIR) + "/model/data/" + name));
-        ASSERT_TRUE(engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
-            "data/atlases/atlas_ID5.plist"));
-        auto* container = create<KZModelSpriteContainer>("KZModelSpriteContainer");
-        for (unsigned id : {11u, 12u, 13u}) {
-            auto* sprite = create<KZModelSprite>("KZModelSprite");
-            sprite->initWithDictionary(engine::dictionaryWithContentsOfString(
-                "<plist version=\"1.0\"><dict><key>id</key><string>" + std::to_string(id) + "</string></dict></plist>"));
-            container->addSprite(sprite);
-        }
-        image->getImageAttribute()->setValue(container);
-    }
+    void giveFrames(KZModelObjectImage* image) { image->getImageAttribute()->setValue(atlasImage({11, 12, 13})); }
     static void setFloat(KZModel* m, const char* name, float value) {
         dynamic_cast<KZPAttributeFloat*>(m->getAttributeByName(name))->setValue(value);
     }
@@ -66,6 +40,51 @@ TEST_F(ImageTest, AnImageWithoutPictureIsAnEmptyNodeThatFollowsTheModel) {
     m->setPosition(engine::Point(60, 70));
     image->update(0.1f);
     EXPECT_EQ(image->getPosition(), engine::Point(60, 70));
+}
+
+TEST_F(ImageTest, FollowsTheModelsKeyframesAtItsTimeAndState) {
+    KZModelObjectImage* m = imageModel();
+    giveFrames(m);
+    m->setPosition(engine::Point(300, 200));
+    m->setScale(engine::Point(2, 3));
+    m->addPositionAnimationKey(engine::Point(0, 0), 0, 1);
+    m->addPositionAnimationKey(engine::Point(90, 30), 1, 1);
+    m->addRotationAnimationKey(0, 0, 1);
+    m->addRotationAnimationKey(45, 1, 1);
+    KZPObjectImage* image = KZPObjectImage::create(m, 1, true);
+    EXPECT_EQ(image->getPosition(), engine::Point(300, 200));
+    EXPECT_EQ(image->getScaleY(), 3);
+    EXPECT_EQ(image->getContentSize(), engine::Size(16, 16)) << "the first frame's source size";
+
+    image->setAnimationState(1);
+    image->update(0.5f);
+    EXPECT_NE(image->getPosition(), engine::Point(300, 200)) << "state 1 has keyframes";
+    EXPECT_EQ(image->getPosition(), m->getPosition(0.5f, 1));
+    EXPECT_EQ(image->getRotation(), m->getRotation(0.5f, 1));
+
+    m->setStickToEdge(true);
+    image->update(0);
+    EXPECT_EQ(image->getPosition(), m->getScreenAnchoredPosition(0.5f, 1));
+}
+
+TEST_F(ImageTest, AutohideWaitsUntilTheImageShows) {
+    KZModelObjectImage* never = imageModel();
+    giveFrames(never);
+    KZPObjectImage* stays = KZPObjectImage::create(never, 1, true);
+    stays->update(10);
+    EXPECT_FALSE(stays->isFaded()) << "Autohide 0 never fades";
+
+    KZModelObjectImage* m = imageModel();
+    giveFrames(m);
+    setFloat(m, "Autohide", 3);
+    KZPObjectImage* image = KZPObjectImage::create(m, 1, true);
+    image->setVisible(false);
+    image->update(3.5f);
+    EXPECT_FALSE(image->isFaded());
+    image->setVisible(true);
+    image->update(0);
+    EXPECT_TRUE(image->isFaded());
+    EXPECT_EQ(spriteOf(image)->numberOfRunningActions(), 2u) << "the flipbook and the fade";
 }
 
 TEST_F(ImageTest, OpacityIsTheModelsTimesTheAlphaClampedToAByte) {
@@ -112,4 +131,10 @@ TEST_F(ImageTest, SetFrameWrapsPastTheLastFrame) {
     EXPECT_EQ(spriteOf(image)->getTextureRect().size, engine::Size(8, 16)) << "frame 1 of 3";
     image->setFrame(-2);
     EXPECT_EQ(spriteOf(image)->getTextureRect().size, engine::Size(16, 16));
+
+    image->stopAnimation();
+    EXPECT_EQ(spriteOf(image)->getActionByTag(KZModelSpriteContainer::kFlipbookTag), nullptr);
+    image->restartAnimation();
+    EXPECT_NE(spriteOf(image)->getActionByTag(KZModelSpriteContainer::kFlipbookTag), nullptr)
+        << "the stored flipbook runs again";
 }

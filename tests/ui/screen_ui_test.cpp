@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
+#include "platform/graphics/Sprite.h"
 #include "progress/LockStates.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KZPObjectButton.h"
 #include "ui/KZPPlatformServices.h"
+#include "ui/KZPSwitchStates.h"
 
 namespace {
 
@@ -43,17 +46,62 @@ protected:
     void click(const std::string& action) {
         KZPObjectButton* target = shown()->getButtonByKey(action);
         ASSERT_NE(target, nullptr) << action;
-        target->selected();
-        target->unselected();
-        target->activate();
+        tap(target);
         runFrames(8);
-    }
-    std::string shownKey() {
-        KZPScreen* s = runningScreen();
-        return s && s->getModel() ? s->getModel()->getKey() : std::string();
     }
 
     KZModelScreen *a, *b;
+};
+
+// The launch screen loads into "Menu"; Menu's "Play" leads to "Second",
+// its "Go" to the scene "World" (whose UI is "Hud"); Hud's "Options" leads
+// to "Options".
+class ScreenUiFlowTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        controller->registerFactory("KZModelObjectLockButton",
+                                    [] { return new KZModelObjectButton("KZModelObjectLockButton"); });
+        menu = screen("Menu");
+        second = screen("Second");
+        world = screen("World", "KZModelScreenScene");
+        hud = screen("Hud");
+        options = screen("Options");
+        play = button(menu, "Play");
+        go = button(menu, "Go");
+        back = button(second, "Back", "kBackButton");
+        button(hud, "Options");
+    }
+
+    // Links the flow once every button is on its screen.
+    void linkFlow() {
+        KZNodeUIStart* start = startNode();
+        KZNodeUI* menuNode = uiNode(menu);
+        KZNodeScene* worldNode = sceneNode(world);
+        hudNode = uiNode(hud);
+        link(start, "Load", menuNode);
+        for (KZModel* child : menu->getChildren()) {
+            if (child->getName() == "Play" || child->getName() == "Lock") link(menuNode, child->getName(), uiNode(second));
+            if (child->getName() == "Go" || child->getName() == "Checkpoint") link(menuNode, child->getName(), worldNode);
+        }
+        link(worldNode, "UI", hudNode);
+        optionsNode = uiNode(options);
+        link(hudNode, "Options", optionsNode);
+    }
+
+    static KZPScreenUi* show() { return dynamic_cast<KZPScreenUi*>(showCurrentScene()); }
+    // Loads past the launch screen into Menu and shows it.
+    KZPScreenUi* showMenu() {
+        linkFlow();
+        EXPECT_TRUE(navigator()->pushLinkedUi("Load"));
+        return show();
+    }
+    static KZPScreenUi* running() { return dynamic_cast<KZPScreenUi*>(runningScreen()); }
+
+    KZModelScreen *menu, *second, *world, *hud, *options;
+    KZModelObjectButton *play, *go, *back;
+    KZNodeUI* hudNode = nullptr;
+    KZNodeUI* optionsNode = nullptr;
 };
 
 }  // namespace
@@ -169,4 +217,147 @@ TEST_F(ScreenUiTest, AConfirmedResetEmptiesTheProgressAndTellsTheLockListeners) 
     EXPECT_TRUE(lockStateMap.empty());
     EXPECT_EQ(told, 1);
     removeLockStateListeners(this);
+}
+
+TEST_F(ScreenUiFlowTest, TheLaunchImageCoversTheFrame) {
+    const struct {
+        const char* image;
+        float frameWidth, frameHeight, scale;
+    } cases[] = {
+        {"effect4.png", 1136, 640, 1136 / 4.0f},      // 4 x 4: the frame is wider, its width decides
+        {"atlas_ID5.png", 1136, 640, 640 / 16.0f},    // 48 x 16: the image is wider, the height decides
+        {"effect4.png", 2272, 1280, 2272 / 4.0f / 2}, // two pixels a point
+    };
+    engine::GLView* view = engine::GLView::sharedOpenGLView();
+    for (const auto& c : cases) {
+        data.write("Default.png", testsupport::readFile(std::string(TEST_SOURCE_DIR) + "/model/data/" + c.image));
+        engine::TextureCache::sharedTextureCache()->removeAllTextures();
+        view->setFrameSize(c.frameWidth, c.frameHeight);
+        view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::showAll);
+        navigator()->reset();
+        KZPScreenUi* launch = show();
+        engine::Sprite* image = nullptr;
+        for (engine::Node* child : launch->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) image = sprite;
+        ASSERT_NE(image, nullptr) << c.image;
+        EXPECT_FLOAT_EQ(image->getScaleX(), c.scale) << c.image << " in " << c.frameWidth;
+        EXPECT_FLOAT_EQ(image->getScaleY(), c.scale);
+        EXPECT_EQ(image->getPosition(), engine::Point(568, 320));
+    }
+    view->setFrameSize(1136, 640);
+    view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::showAll);
+}
+TEST_F(ScreenUiFlowTest, WithoutALaunchImageTheLaunchScreenStillLoads) {
+    int steps = 0;
+    const auto saved = KZPScreenUi::setLoadingStep([&] { ++steps; });
+    KZPScreenUi* launch = show();
+    for (engine::Node* child : launch->getChildren()) EXPECT_EQ(dynamic_cast<engine::Sprite*>(child), nullptr);
+    runFrames(10);
+    EXPECT_EQ(steps, 2);
+    KZPScreenUi::setLoadingStep(saved);
+}
+TEST_F(ScreenUiFlowTest, ToAGameSceneWithOrWithoutARestart) {
+    KZModelObjectButton* checkpoint = button(menu, "Checkpoint", "kStartCheckpointButton");
+    const struct {
+        KZModelObjectButton* pressed;
+        std::vector<std::string> calls;
+    } cases[] = {{go, {"restart"}}, {checkpoint, {}}};
+    linkFlow();
+    for (const auto& c : cases) {
+        navigator()->reset();
+        ASSERT_TRUE(navigator()->pushLinkedUi("Load"));
+        KZPScreenUi* shown = show();
+        tap(buttonFor(shown, c.pressed));
+        EXPECT_EQ(navigator()->getSceneName(), "World") << c.pressed->getName();
+        EXPECT_EQ(navigator()->getCurrentUiName(), "Hud");
+        ASSERT_NE(gameScreen, nullptr);
+        EXPECT_EQ(gameScreen->calls, c.calls) << c.pressed->getName();
+        runFrames(1);
+        EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene()->getChildByTag(0), gameScreen);
+        gameScreen = nullptr;
+    }
+}
+TEST_F(ScreenUiFlowTest, ALockButtonKeepsTheSectionIdAndAPlainButtonClearsIt) {
+    auto* lock = create<KZModelObjectButton>("KZModelObjectLockButton");
+    lock->getNameAttribute()->setValue("Lock");
+    menu->appendChild(lock);
+    linkFlow();
+    for (KZModelObjectButton* pressed : {lock, play}) {
+        navigator()->reset();
+        ASSERT_TRUE(navigator()->pushLinkedUi("Load"));
+        KZPScreenUi* shown = show();
+        navigator()->setSectionId(7);
+        tap(buttonFor(shown, pressed));
+        EXPECT_EQ(navigator()->getCurrentUiName(), "Second");
+        EXPECT_EQ(navigator()->getSectionId(), pressed == lock ? 7 : 0) << pressed->getName();
+    }
+}
+TEST_F(ScreenUiFlowTest, OverAGameTheButtonsActOnTheGameScreen) {
+    for (const char* key : {"kPauseButton", "kRestartButton", "kRestartCheckpointButton", "kBackButton"})
+        button(hud, key, key);
+    linkFlow();
+    navigator()->setCurrentScene("World");
+    ASSERT_NE(navigator()->getCurrentScene(), nullptr);
+    KZPScreenUi* layer = KZPScreenUi::create();
+    ASSERT_EQ(layer->getModel(), hud);
+    gameScreen->setGameOver(true);
+    switchStateMap[hud] = false;
+    for (const char* key : {"kPauseButton", "kRestartButton", "kRestartCheckpointButton", "kBackButton"})
+        tap(layer->getButtonByKey(key));
+    EXPECT_EQ(gameScreen->calls, (std::vector<std::string>{"pause", "restart now", "go back", "go back"}));
+    EXPECT_FALSE(gameScreen->isGameOver()) << "restarting from the checkpoint ends the game over";
+    EXPECT_TRUE(switchStateMap.empty());
+}
+TEST_F(ScreenUiFlowTest, BackToAScreenOfTheRunningWorldReloadsItsUiLayer) {
+    KZModelObjectButton* backTo = button(options, "Back to hud", "kBackToButton");
+    backTo->getBackToAttribute()->setValue("Hud");
+    linkFlow();
+    backTo->refreshBackToOptions(optionsNode);
+    ASSERT_EQ(backTo->getBackToScreen(), "Hud");
+    ASSERT_EQ(backTo->getBackToWorld(), "World");
+
+    navigator()->setCurrentScene("World");
+    ASSERT_NE(navigator()->getCurrentScene(), nullptr);
+    ASSERT_TRUE(navigator()->pushLinkedUi("Options"));
+    gameScreen->setGameOver(true);
+    navigator()->setSectionId(3);
+    KZPScreenUi* layer = KZPScreenUi::create();
+    tap(buttonFor(layer, backTo));
+    EXPECT_EQ(navigator()->getCurrentUiName(), "Hud");
+    EXPECT_EQ(navigator()->getSectionId(), 0);
+    EXPECT_EQ(gameScreen->calls, (std::vector<std::string>{"reload ui", "request restart"}));
+
+    tap(buttonFor(layer, backTo));
+    EXPECT_EQ(gameScreen->calls.size(), 2u) << "already there: nothing changes";
+}
+TEST_F(ScreenUiFlowTest, KeyBoundButtonsOfTheTopScreenTakeTheirKey) {
+    constexpr int kKeyP = 'P';
+    dynamic_cast<KZPAttributeKey*>(play->getAttributeByName("Keyboard Key"))->setValue(kKeyP);
+    KZPScreenUi* shown = showMenu();
+    // Another screen with a button bound to the same key, not on the stage.
+    KZPScreenUi* aside = KZPScreenUi::create();
+    aside->retain();
+
+    EXPECT_FALSE(pressKeyButtons(0, getTopScreen())) << "an unmapped key matches nothing";
+    EXPECT_FALSE(pressKeyButtons('Q', getTopScreen()));
+    ASSERT_TRUE(pressKeyButtons(kKeyP, getTopScreen()));
+    EXPECT_TRUE(buttonFor(shown, play)->isSelected());
+    EXPECT_FALSE(buttonFor(aside, play)->isSelected()) << "only the top screen's buttons";
+    ASSERT_TRUE(releaseKeyButtons(kKeyP, getTopScreen()));
+    EXPECT_FALSE(buttonFor(shown, play)->isSelected());
+    runFrames(1);
+    EXPECT_EQ(shownKey(), "Second");
+    aside->release();
+}
+TEST_F(ScreenUiFlowTest, TheButtonsCanBeDisabledTogether) {
+    KZPScreenUi* shown = showMenu();
+    shown->setButtonsEnabled(false);
+    EXPECT_FALSE(shown->areButtonsEnabled());
+    EXPECT_FALSE(buttonFor(shown, play)->isEnabled());
+    EXPECT_FALSE(buttonFor(shown, go)->isEnabled());
+    tap(buttonFor(shown, play));
+    runFrames(1);
+    EXPECT_EQ(running(), shown);
+    shown->setButtonsEnabled(true);
+    EXPECT_TRUE(buttonFor(shown, play)->isEnabled());
 }
