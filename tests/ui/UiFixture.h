@@ -4,6 +4,7 @@
 // with the landscape design resolution.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,13 @@ protected:
             container->addSprite(sprite);
         }
         return container;
+    }
+
+    // Button kinds whose own model classes come later: plain button models
+    // under those class names.
+    void registerPlainButtonKinds(std::initializer_list<const char*> kinds) {
+        for (const char* kind : kinds)
+            controller->registerFactory(kind, [kind] { return new KZModelObjectButton(kind); });
     }
 
     KZModelObjectImage* image(KZModelScreen* on, const std::string& name) {

@@ -31,9 +31,8 @@ protected:
         UiFixture::SetUp();
         for (const char* kind : {"KZModelObjectButtonUrl", "KZModelObjectButtonFacebook"})
             controller->registerFactory(kind, [kind] { return new LinkButtonModel(kind); });
-        for (const char* kind :
-             {"KZModelObjectButtonSwitch", "KZModelObjectButtonControl", "KZModelObjectButtonSoundControl"})
-            controller->registerFactory(kind, [kind] { return new KZModelObjectButton(kind); });
+        registerPlainButtonKinds(
+            {"KZModelObjectButtonSwitch", "KZModelObjectButtonControl", "KZModelObjectButtonSoundControl"});
         clearSwitchStates();
     }
     void TearDown() override {

@@ -54,9 +54,7 @@ class ScreenButtonActionTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        // Button kinds whose own models come later: plain button models under their names.
-        for (const char* kind : {"KZModelObjectButtonSwitch", "KZModelObjectButtonPurchase"})
-            controller->registerFactory(kind, [kind] { return new KZModelObjectButton(kind); });
+        registerPlainButtonKinds({"KZModelObjectButtonSwitch", "KZModelObjectButtonPurchase"});
         menu = screen("Menu");
     }
     RecordingScreen* show() {

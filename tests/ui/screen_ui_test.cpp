@@ -60,8 +60,7 @@ class ScreenUiFlowTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        controller->registerFactory("KZModelObjectLockButton",
-                                    [] { return new KZModelObjectButton("KZModelObjectLockButton"); });
+        registerPlainButtonKinds({"KZModelObjectLockButton"});
         menu = screen("Menu");
         second = screen("Second");
         world = screen("World", "KZModelScreenScene");
