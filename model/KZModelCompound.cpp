@@ -1,5 +1,7 @@
 #include "model/KZModelCompound.h"
 
+#include "model/KZModelLinks.h"
+
 #include <algorithm>
 
 #include "model/KZModelController.h"
@@ -54,23 +56,13 @@ void KZModelCompound::copyComponentsFrom(const KZModelCompound* other) {
 
 engine::Dictionary* KZModelCompound::getConnectionsDictionary() {
     engine::Dictionary* dictionary = KZModel::getConnectionsDictionary();
-    if (!components.empty()) {
-        engine::Array* ids = engine::Array::create();
-        for (KZModelComponent* component : components)
-            ids->addObject(engine::String::create(engine::formatString("%u", component->getId())));
-        dictionary->setObject(ids, "components");
-    }
+    if (!components.empty()) dictionary->setObject(modelIdArray(components, KZIdForm::unsignedText), "components");
     return dictionary;
 }
 
 void KZModelCompound::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
     KZModel::initConnectionsWithDictionary(dictionary);
-    const engine::Array* ids = dictionary ? dictionary->arrayForKey("components") : nullptr;
-    if (!ids) return;
     KZModelController* controller = KZModelController::sharedModelController();
-    for (engine::Ref* item : *ids) {
-        const auto* text = dynamic_cast<const engine::String*>(item);
-        if (!text) continue;
-        addComponent(controller->getModelById<KZModelComponent>(text->uintValue(), "KZModelCompound"));
-    }
+    for (unsigned id : linkedModelIds(dictionary, "components"))
+        addComponent(controller->getModelById<KZModelComponent>(id, "KZModelCompound"));
 }

@@ -1,5 +1,7 @@
 #include "model/KZModelLinker.h"
 
+#include "model/KZModelLinks.h"
+
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeFloat.h"
@@ -16,10 +18,6 @@ bool KZModelLinker::isButtonActivated() const { return buttonActivated->getValue
 
 namespace {
 
-void writeObject(engine::Dictionary* dictionary, const KZModel* object, const char* key) {
-    if (object) dictionary->setString(engine::formatString("%d", static_cast<int>(object->getId())), key);
-}
-
 // A missing or non-positive id leaves the link as it was.
 void readObject(const engine::Dictionary* dictionary, KZModel*& object, const char* key) {
     const int id = engine::parseInt(dictionary->valueForKey(key));
@@ -30,8 +28,8 @@ void readObject(const engine::Dictionary* dictionary, KZModel*& object, const ch
 
 engine::Dictionary* KZModelLinker::getConnectionsDictionary() {
     engine::Dictionary* dictionary = KZModel::getConnectionsDictionary();
-    writeObject(dictionary, objectA, "objectA");
-    writeObject(dictionary, objectB, "objectB");
+    putLinkedModelId(dictionary, "objectA", objectA, KZIdForm::signedText);
+    putLinkedModelId(dictionary, "objectB", objectB, KZIdForm::signedText);
     return dictionary;
 }
 

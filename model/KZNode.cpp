@@ -1,5 +1,7 @@
 #include "model/KZNode.h"
 
+#include "model/KZModelLinks.h"
+
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeAction.h"
 #include "model/attributes/KZPAttributePoint.h"
@@ -48,8 +50,7 @@ void KZNode::setLinkedScreen(KZModel* screen) {
 
 engine::Dictionary* KZNode::getConnectionsDictionary() {
     engine::Dictionary* dictionary = KZModel::getConnectionsDictionary();
-    if (linkedScreen)
-        dictionary->setString(engine::formatString("%d", static_cast<int>(linkedScreen->getId())), "modelId");
+    putLinkedModelId(dictionary, "modelId", linkedScreen, KZIdForm::signedText);
     dictionary->setString(engine::formatString("%d", getAttributesCount()), "attributesCount");
     return dictionary;
 }
