@@ -1,5 +1,6 @@
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -79,6 +80,39 @@ bool parseShortDecimal(const char* p, const char* end, double& value) {
     return true;
 }
 
+// The power of ten of a number's leading non-zero digit ("0.05" gives -2,
+// "120e3" gives 5), for the digits and exponent from_chars took. It tells an
+// underflow from an overflow: between the two lie about 630 powers of ten.
+int64_t leadingPowerOfTen(std::string_view number) {
+    int64_t power = -1;
+    bool seenDigit = false;
+    bool point = false;
+    std::size_t i = 0;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!seenDigit && c == '0') {
+                if (point) --power;
+                continue;
+            }
+            seenDigit = true;
+            if (!point) ++power;
+        } else {
+            break;
+        }
+    }
+    if (i < number.size()) {
+        // The exponent saturates, so that its sum with the position cannot
+        // overflow.
+        const int64_t limit = int64_t{1} << 40;
+        const int64_t exponent = parseInt64(number.substr(i + 1));
+        power += std::clamp(exponent, -limit, limit);
+    }
+    return power;
+}
+
 }  // namespace
 
 double parseDouble(std::string_view text) {
@@ -90,10 +124,8 @@ double parseDouble(std::string_view text) {
     auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ptr == p) return 0;
     if (result.ec == std::errc::result_out_of_range) {
-        // Either too large (saturate) or too small (zero); tell them apart by
-        // the exponent sign.
-        const std::string_view digits(p, static_cast<size_t>(result.ptr - p));
-        bool tiny = digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos;
+        // Either too large (saturate) or too small (zero).
+        const bool tiny = leadingPowerOfTen(std::string_view(p, static_cast<size_t>(result.ptr - p))) < 0;
         value = tiny ? 0.0 : std::numeric_limits<double>::max();
     }
     if (std::isnan(value)) return 0;

@@ -37,6 +37,38 @@ TEST(Numbers, FloatsFromDataText) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(parseFloat(c.text), c.expected) << c.text;
 }
 
+TEST(Numbers, OutOfRangeTextsSaturateOrReadZeroByMagnitude) {
+    // Too small for a double reads 0 and too large saturates, whether the
+    // magnitude comes from the digits or from the exponent.
+    const std::string zeros(400, '0');
+    const double maxDouble = std::numeric_limits<double>::max();
+    struct Case { std::string text; double expected; };
+    const Case cases[] = {
+        {"0." + zeros + "1", 0},
+        {"-0." + zeros + "1", 0},
+        {"." + zeros + "25", 0},
+        {"0." + zeros + "1e5", 0},
+        {"0." + zeros + "1e-5", 0},
+        {"1" + zeros, maxDouble},
+        {"-1" + zeros + ".5", -maxDouble},
+        {"0000" + zeros + "1e400", maxDouble},
+        {"1" + zeros + "e-10", maxDouble},
+        {"1e-400", 0},
+        {"1E+400", maxDouble},
+        {"1e-99999999999999999999", 0},
+        {"1e99999999999999999999", maxDouble},
+        {"0." + zeros + "1e400", 0.1},  // back in range
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseDouble(c.text), c.expected) << c.text;
+        const float expectedFloat = c.expected == maxDouble    ? std::numeric_limits<float>::max()
+                                    : c.expected == -maxDouble ? -std::numeric_limits<float>::max()
+                                                               : static_cast<float>(c.expected);
+        EXPECT_EQ(parseFloat(c.text), expectedFloat) << c.text;
+    }
+    EXPECT_EQ(pointFromString("{0." + zeros + "1,2}"), Point(0, 2));
+}
+
 TEST(Numbers, ShortDecimalsReadExactlyAsTheGeneralParserDoes) {
     // The common "%f" and "%.3f" texts take a shortcut; it must give the very
     // same double as the general parser, also for the edge forms.
