@@ -7,6 +7,7 @@
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributeKey.h"
 #include "model/attributes/KZPAttributePoint.h"
+#include "model/attributes/KZPAttributeSprite.h"
 #include "model/attributes/KZPAttributeString.h"
 #include "platform/base/Numbers.h"
 
@@ -97,8 +98,8 @@ KZModelGeneralSettings::KZModelGeneralSettings()
     number("Game Speed Max", 10);
     number("Game Speed Increase", 0.1f);
     number("Game Speed Current", 3);
-    // A sprite link, marked as an effect image where sprite links exist.
-    addAttribute("Icon", KZPAttribute::kTypeSprite);
+    // The icon is a stand-alone texture, not a frame of an atlas.
+    addAttribute<KZPAttributeSprite>("Icon")->setEffect(true);
     number("Game Angle Direction", 0);
     string("Game Preset", "Default");
     flag("Fixed Position", false);

@@ -4,7 +4,9 @@
 
 #include "model/KZModelGeneralSettings.h"
 #include "model/attributes/KZPAttributeKey.h"
+#include "model/attributes/KZPAttributeSprite.h"
 #include "model/attributes/KZPAttributeString.h"
+#include "model/media/KZModelSpriteContainer.h"
 #include "platform/base/PropertyList.h"
 #include "tests/model/ModelFixture.h"
 
@@ -217,6 +219,15 @@ TEST_F(GeneralSettingsTest, WritingThenReadingKeepsThePlainKeys) {
 
     // A portrait model writes the portrait text.
     EXPECT_EQ(settings()->getDictionary()->valueForKey("orientation"), "KZPScreenOrientationPortrait");
+}
+
+TEST_F(GeneralSettingsTest, TheIconLinksItsImageAsAStandAloneTexture) {
+    auto* container = new KZModelSpriteContainer();
+    controller->addModel(container);
+    auto* icon = dynamic_cast<KZPAttributeSprite*>(settings()->getAttributeByName("Icon"));
+    ASSERT_NE(icon, nullptr);
+    icon->setValue(container);
+    EXPECT_TRUE(container->isEffect());
 }
 
 TEST_F(GeneralSettingsTest, DestroyedSettingsAreNoLongerShared) {
