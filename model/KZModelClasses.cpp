@@ -1,5 +1,6 @@
-// The model classes that files may name, in the order of the class table.
-// Each class adds its registration here.
+// The model classes that files may name, the general settings first. Each
+// class adds its registration here. The loader reads the general settings'
+// files first, then the other classes' in registration order.
 #include "model/KZModelController.h"
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZModelLinker.h"
