@@ -38,6 +38,17 @@ bool isFreeCharacter(KZModel* character) {
 
 std::string numberedKey(const char* prefix, int n) { return prefix + std::to_string(n); }
 
+// Timer sums saturate: stored times and periods may be anything.
+int64_t saturatingSub(int64_t a, int64_t b) {
+    int64_t result = 0;
+    if (!__builtin_sub_overflow(a, b, &result)) return result;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int clampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // The "key:value" texts of the numbered entries below a count, logged as
 // they are read; a missing field is empty.
 std::vector<std::pair<std::string, std::string>> readPairs(const char* countKey, const char* prefix,
@@ -96,7 +107,7 @@ void KZPSettingsController::startRefill(unsigned powerupId, int minutes, int max
     if (inventory[powerupId] >= maxStock) return;
     KZPRefillTimer timer;
     timer.startTime = linkedCalendarTime();
-    timer.periodSeconds = minutes * 60;
+    timer.periodSeconds = clampToInt(int64_t{minutes} * 60);
     timer.powerupId = powerupId;
     timer.maxStock = maxStock;
     refillTimers[powerupId] = timer;
@@ -106,15 +117,14 @@ int KZPSettingsController::getRefillTimeLeft(unsigned powerupId) const {
     auto found = refillTimers.find(powerupId);
     if (found == refillTimers.end()) return 0;
     const KZPRefillTimer& t = found->second;
-    int64_t left = t.startTime + t.periodSeconds - linkedCalendarTime();
-    return static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return clampToInt(saturatingSub(t.periodSeconds, saturatingSub(linkedCalendarTime(), t.startTime)));
 }
 
 void KZPSettingsController::update(float) {
     const int64_t now = linkedCalendarTime();
     std::vector<KZPRefillTimer> due;
     for (const auto& [id, timer] : refillTimers) {
-        if (now - timer.startTime >= timer.periodSeconds) {
+        if (saturatingSub(now, timer.startTime) >= timer.periodSeconds) {
             inventory[timer.powerupId] += 1;
             due.push_back(timer);
         }
@@ -250,6 +260,7 @@ void KZPSettingsController::load() {
     parseLockStates(s.getStringForKey("KZP_LockStates"));
     parseCheckpoints(s.getStringForKey("PKZ_Checkpoints"));
 
+    const int64_t now = linkedCalendarTime();
     const int timers = s.getIntegerForKey("KZP_RefillPowerup_count", 0);
     for (int n = 0; n < timers; ++n) {
         const std::string text = s.getStringForKey(numberedKey("KZP_RefillPowerup_", n));
@@ -258,8 +269,10 @@ void KZPSettingsController::load() {
         KZPRefillTimer t;
         t.powerupId = engine::parseUnsigned(f[0]);
         t.maxStock = engine::parseInt(f[1]);
-        t.periodSeconds = engine::parseInt(f[2]);
-        t.startTime = engine::parseInt64(f[3]);
+        // A timer cannot have started before 1970 or after now, and a period
+        // lasts at least a second.
+        t.periodSeconds = std::max(engine::parseInt(f[2]), 1);
+        t.startTime = std::clamp<int64_t>(engine::parseInt64(f[3]), 0, std::max<int64_t>(now, 0));
         refillTimers[t.powerupId] = t;
         log(engine::formatString("REFILL %d: %u:%d:%d:%" PRId64, n, t.powerupId, t.maxStock, t.periodSeconds,
                                  t.startTime));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "model/attributes/KZPAttributeFloat.h"
 #include "platform/base/Log.h"
@@ -261,16 +264,68 @@ TEST_F(SettingsControllerTest, OldAndLateStartTimesReadBack) {
     s.setIntegerForKey("KZP_RefillPowerup_count", 2);
     s.setStringForKey("KZP_RefillPowerup_0", "4:3:600:1700000000");
     s.setStringForKey("KZP_RefillPowerup_1", "5:3:600:4294967396");  // after 2106
+    now = 4294967396LL + 30;
     engine::ScopedLogCapture log;
     KZPSettingsController* c = loadedController();
     EXPECT_TRUE(log.contains("REFILL value: 4:3:600:1700000000"));
     EXPECT_TRUE(log.contains("REFILL 1: 5:3:600:4294967396"));
+    EXPECT_EQ(c->getRefillTimeLeft(5), 570);
     now = 1700000100;
     EXPECT_EQ(c->getRefillTimeLeft(4), 500);
-    now = 4294967396LL + 30;
-    EXPECT_EQ(c->getRefillTimeLeft(5), 570);
     c->save();
+    EXPECT_EQ(s.getStringForKey("KZP_RefillPowerup_0"), "4:3:600:1700000000");
     EXPECT_EQ(s.getStringForKey("KZP_RefillPowerup_1"), "5:3:600:4294967396");
+}
+
+TEST_F(SettingsControllerTest, StoredTimersOutsideTheirRangeAreBroughtIntoIt) {
+    // Start times lie between 1970 and now, periods last at least a second.
+    const int64_t maxTime = std::numeric_limits<int64_t>::max();
+    const struct {
+        const char* stored;
+        int64_t startTime;
+        int periodSeconds;
+    } cases[] = {
+        {"7:5:60:-99999999999999999999", 0, 60},
+        {"7:5:60:-5", 0, 60},
+        {"7:5:60:99999999999999999999", 5000, 60},
+        {"7:5:60:5001", 5000, 60},
+        {"7:5:0:4000", 4000, 1},
+        {"7:5:-99999999999:4000", 4000, 1},
+        {"7:5:99999999999:4000", 4000, std::numeric_limits<int>::max()},
+    };
+    engine::UserDefaults& s = engine::UserDefaults::sharedUserDefaults();
+    for (const auto& c : cases) {
+        forgetEverything();
+        s.setIntegerForKey("KZP_RefillPowerup_count", 1);
+        s.setStringForKey("KZP_RefillPowerup_0", c.stored);
+        now = 5000;
+        KZPSettingsController* controller = loadedController();
+        controller->save();
+        EXPECT_EQ(s.getStringForKey("KZP_RefillPowerup_0"),
+                  "7:5:" + std::to_string(c.periodSeconds) + ":" + std::to_string(c.startTime))
+            << c.stored;
+        // Whatever the clock says, the time left saturates and a due timer
+        // refills.
+        for (int64_t at : {int64_t{0}, maxTime}) {
+            now = at;
+            const int64_t left = std::min<int64_t>(c.startTime + c.periodSeconds - at, std::numeric_limits<int>::max());
+            EXPECT_EQ(controller->getRefillTimeLeft(7), std::max<int64_t>(left, std::numeric_limits<int>::min()))
+                << c.stored << " at " << at;
+        }
+        setStock(7, 0);
+        controller->update(1);
+        EXPECT_EQ(stock(7), 1) << c.stored;
+    }
+}
+
+TEST_F(SettingsControllerTest, AVeryLongRefillPeriodSaturates) {
+    KZPSettingsController* c = loadedController();
+    now = std::numeric_limits<int64_t>::max() - 10;
+    setStock(3, 0);
+    c->startRefill(3, std::numeric_limits<int>::max(), 2);
+    EXPECT_EQ(c->getRefillTimeLeft(3), std::numeric_limits<int>::max());
+    c->update(1);
+    EXPECT_EQ(stock(3), 0);
 }
 
 // Characters and inventory defaults, from models in the registry
