@@ -30,5 +30,24 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another installation may hold the package manager's locks: wait for them
+# rather than fail.
+lock_timeout=600
+apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$lock_timeout")
+
+# apt-get update does not wait for the lists lock that another update holds,
+# so it is tried again while that lock is the reason it failed.
+update_log=$(mktemp)
+trap 'rm -f "$update_log"' EXIT
+deadline=$((SECONDS + lock_timeout))
+until LC_ALL=C "${apt_get[@]}" update -q 2>"$update_log"; do
+  cat "$update_log" >&2
+  if ! grep -q "Could not get lock" "$update_log" || [ "$SECONDS" -ge "$deadline" ]; then
+    exit 1
+  fi
+  echo "setup: waiting for the package lists lock"
+  sleep 5
+done
+cat "$update_log" >&2
+
+"${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
