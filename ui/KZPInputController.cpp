@@ -71,36 +71,35 @@ void KZPInputController::callSubscribers(int action, engine::Ref* sender) {
     if (entry == subscriptions.end()) return;
     const auto* node = dynamic_cast<engine::Node*>(sender);
     const auto* senderModel = node ? dynamic_cast<const KZModel*>(node->getUserObject()) : nullptr;
-    const std::vector<KZPActionSubscription> list = entry->second;  // callbacks may subscribe
-    for (const KZPActionSubscription& subscription : list) {
-        if (!subscription.target || !subscription.callback) continue;
+    entry->second.dispatch([sender, senderModel](const KZPActionSubscription& subscription) {
+        if (!subscription.target || !subscription.callback) return;
         if (subscription.modelIdFilter != 0 && sender &&
             (!senderModel || senderModel->getId() != subscription.modelIdFilter))
-            continue;
+            return;
         subscription.callback(sender);
-    }
+    });
 }
 
 void KZPInputController::fireAction(engine::Ref* sender, int action, unsigned modelId) {
     const auto entry = subscriptions.find(action);
     if (entry == subscriptions.end()) return;
-    const std::vector<KZPActionSubscription> list = entry->second;
-    for (const KZPActionSubscription& subscription : list)
+    entry->second.dispatch([sender, modelId](const KZPActionSubscription& subscription) {
         if (subscription.callback &&
             (subscription.modelIdFilter == 0 || modelId == 0 || subscription.modelIdFilter == modelId))
             subscription.callback(sender);
+    });
 }
 
 void KZPInputController::subscribeAction(KZPActionSubscription subscription) {
-    subscriptions[subscription.action].push_back(std::move(subscription));
+    const int action = subscription.action;
+    subscriptions[action].add(std::move(subscription));
 }
 
 void KZPInputController::unsubscribeTarget(const void* target) {
     for (auto& [action, list] : subscriptions) {
-        const auto found = std::find_if(list.begin(), list.end(),
-                                        [target](const KZPActionSubscription& s) { return s.target == target; });
-        if (found == list.end()) continue;
-        list.erase(found);
+        const auto handle = list.findIf([target](const KZPActionSubscription& s) { return s.target == target; });
+        if (!handle) continue;
+        list.remove(handle);
         debugLog("action unsubscribed");
     }
 }

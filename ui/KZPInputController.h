@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/base/CallbackList.h"
 #include "platform/base/Ref.h"
 
 class KZPObjectButton;
@@ -51,6 +52,9 @@ public:
     // Calls the subscriptions whose filter is 0 or equals the model id (all
     // of them for model id 0).
     void fireAction(engine::Ref* sender, int action, unsigned modelId);
+    // Subscribers may subscribe and unsubscribe, themselves and others, while
+    // an action is dispatched: one removed is not called after its removal,
+    // one added hears the next dispatch.
     void subscribeAction(KZPActionSubscription subscription);
     // Removes the first subscription of the target from every action.
     void unsubscribeTarget(const void* target);
@@ -87,7 +91,7 @@ private:
     void callSubscribers(int action, engine::Ref* sender);
 
     std::list<int> heldActions;
-    std::map<int, std::vector<KZPActionSubscription>> subscriptions;
+    std::map<int, engine::CallbackList<KZPActionSubscription>> subscriptions;
 };
 
 // Buttons bound to the authoring tool's key codes.
