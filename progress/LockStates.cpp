@@ -1,17 +1,13 @@
 #include "progress/LockStates.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
 #include "progress/ProgressText.h"
 
 KZPLockStateMap lockStateMap;
-std::vector<KZPLockStateListener> lockStateListeners;
-
-namespace {
-unsigned long nextListenerSerial = 0;
-}
+engine::CallbackList<KZPLockStateListener> lockStateListeners;
 
 bool& getLockState(const std::string& name) {
     return lockStateMap.emplace(name, true).first->second;
@@ -39,22 +35,14 @@ void addLockStateListener(const void* listener, std::function<void()> callback) 
         engine::writeLogLine("[LockStates] listener without a callback refused");
         return;
     }
-    lockStateListeners.push_back({listener, std::move(callback), ++nextListenerSerial});
+    lockStateListeners.add({listener, std::move(callback)});
 }
 
 void removeLockStateListeners(const void* listener) {
-    lockStateListeners.erase(std::remove_if(lockStateListeners.begin(), lockStateListeners.end(),
-                                            [&](const KZPLockStateListener& e) { return e.listener == listener; }),
-                             lockStateListeners.end());
+    lockStateListeners.removeIf([listener](const KZPLockStateListener& e) { return e.listener == listener; });
 }
 
 void runLockStateListeners() {
-    // A callback may destroy lock buttons, which removes their entries: run
-    // a copy, and only the entries still registered.
-    const std::vector<KZPLockStateListener> snapshot = lockStateListeners;
-    for (const KZPLockStateListener& entry : snapshot) {
-        bool registered = std::any_of(lockStateListeners.begin(), lockStateListeners.end(),
-                                      [&](const KZPLockStateListener& e) { return e.serial == entry.serial; });
-        if (registered) entry.callback();
-    }
+    // A callback may destroy lock buttons, which removes their entries.
+    lockStateListeners.dispatch([](const KZPLockStateListener& entry) { entry.callback(); });
 }

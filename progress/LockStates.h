@@ -5,7 +5,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
+
+#include "platform/base/CallbackList.h"
 
 // Ordered by name so that the saved text is deterministic.
 using KZPLockStateMap = std::map<std::string, bool>;
@@ -14,9 +15,8 @@ extern KZPLockStateMap lockStateMap;
 struct KZPLockStateListener {
     const void* listener = nullptr;  // the registering object
     std::function<void()> callback;
-    unsigned long serial = 0;        // tells entries apart while they are run
 };
-extern std::vector<KZPLockStateListener> lockStateListeners;
+extern engine::CallbackList<KZPLockStateListener> lockStateListeners;
 
 // The flag of a name; a missing name is first inserted as locked.
 bool& getLockState(const std::string& name);
