@@ -81,29 +81,17 @@ void Director::startAnimation() {
 }
 
 int Director::addFrameHook(FrameHook hook) {
-    auto entry = std::make_shared<Hook>();
-    entry->id = nextHookId++;
-    entry->call = std::move(hook);
-    hooks.push_back(entry);
-    return entry->id;
+    return static_cast<int>(hooks.add(std::move(hook)));
 }
 
 void Director::removeFrameHook(int id) {
-    for (auto it = hooks.begin(); it != hooks.end(); ++it) {
-        if ((*it)->id == id) {
-            (*it)->removed = true;
-            hooks.erase(it);
-            return;
-        }
-    }
+    if (id > 0) hooks.remove(static_cast<CallbackList<FrameHook>::Handle>(id));
 }
 
 void Director::mainLoop(float dt) {
     deltaTime = dt;
     if (nextScene) setNextScene();
-    const auto frameHooks = hooks;
-    for (const auto& hook : frameHooks)
-        if (!hook->removed) hook->call(dt);
+    hooks.dispatch([dt](const FrameHook& hook) { hook(dt); });
     scheduler->update(dt);
     drawScene();
     if (view) view->swapBuffers();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/CallbackList.h"
 #include "platform/base/Geometry.h"
 
 namespace engine {
@@ -85,12 +86,6 @@ private:
     Director();
     void setNextScene();
 
-    struct Hook {
-        int id;
-        FrameHook call;
-        bool removed = false;
-    };
-
     GLView* view = nullptr;
     Scheduler* scheduler;
     ActionManager* actionManager;
@@ -100,8 +95,7 @@ private:
     bool animating = true;
     bool restartClock = true;
     bool endRequested = false;
-    std::vector<std::shared_ptr<Hook>> hooks;
-    int nextHookId = 1;
+    CallbackList<FrameHook> hooks;
     unsigned totalFrames = 0;
     float deltaTime = 0;
 };
