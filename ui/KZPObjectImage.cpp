@@ -16,11 +16,7 @@ constexpr int kFlipbookTag = KZModelSpriteContainer::kFlipbookTag;
 }  // namespace
 
 engine::Sprite* createContainerSprite(KZModelSpriteContainer* container, float speedFactor, bool loop) {
-    if (!container) return nullptr;
-    engine::Sprite* sprite = container->createSprite(speedFactor, loop);
-    // The container hands out one reference besides the autorelease.
-    engine::safeRelease(sprite);
-    return sprite;
+    return container ? container->createSprite(speedFactor, loop) : nullptr;
 }
 
 KZPObjectImage* KZPObjectImage::create(KZModelObjectImage* model, float speedFactor, bool loop) {

@@ -81,7 +81,7 @@ void KZPScreen::buildObject(KZModel* child) {
     // Made once so that the image's frames are loaded before the screen
     // shows; the objects below make their own.
     if (KZModelSpriteContainer* container = object->getSpriteContainer())
-        engine::safeRelease(container->createSprite(1, true));
+        container->createSprite(1, true);
 
     if (isOneOf(child, buttonClasses)) {
         auto* buttonModel = dynamic_cast<KZModelObjectButton*>(child);

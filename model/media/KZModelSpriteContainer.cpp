@@ -120,7 +120,6 @@ engine::Sprite* KZModelSpriteContainer::createSprite(float speedFactor, bool loo
         debugLog("null sprite model");
         return nullptr;
     }
-    sprite->retain();
     if (sprites.size() == 1) return sprite;
 
     std::vector<engine::SpriteFrame*> frames;

@@ -52,8 +52,7 @@ public:
     // An engine sprite of the first frame that runs the flipbook (tag 76),
     // each frame (1/30 s) / speedFactor / animationSpeed, forever or once; a
     // still sprite for one frame. Null, logged, without sprites or without
-    // the first frame in the sprite-frame cache. The caller owns one
-    // reference besides the autorelease.
+    // the first frame in the sprite-frame cache. Autoreleased.
     engine::Sprite* createSprite(float speedFactor, bool loop) const;
     // The stand-alone texture of an effect image, the first sprite's
     // "data/effects/KZModelSprite_ID<id>.png", else its

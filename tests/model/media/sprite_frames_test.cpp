@@ -106,6 +106,7 @@ TEST_F(SpriteFramesTest, TheFlipbookRunsAtThirtyFramesTimesBothSpeedsAndLoops) {
     container->setAnimationSpeed(2);
     engine::Sprite* sprite = container->createSprite(1, true);
     ASSERT_NE(sprite, nullptr);
+    sprite->retain();  // as an owner would
     auto* flipbook = dynamic_cast<engine::RepeatForever*>(sprite->getActionByTag(KZModelSpriteContainer::kFlipbookTag));
     ASSERT_NE(flipbook, nullptr);
     auto* animate = dynamic_cast<engine::Animate*>(flipbook->getInnerAction());
@@ -123,7 +124,7 @@ TEST_F(SpriteFramesTest, TheFlipbookRunsAtThirtyFramesTimesBothSpeedsAndLoops) {
         EXPECT_EQ(shownSprite(sprite), s.shown);
     }
     engine::AutoreleasePool::sharedPool().drain();
-    EXPECT_EQ(sprite->retainCount(), 1u);  // the caller's
+    EXPECT_EQ(sprite->retainCount(), 1u);  // the owner's alone
     sprite->release();
 }
 
@@ -139,7 +140,6 @@ TEST_F(SpriteFramesTest, AOneShotFlipbookStopsOnItsLastFrame) {
     flipbook->advance(1);
     EXPECT_TRUE(flipbook->isDone());
     EXPECT_EQ(shownSprite(sprite), 13);
-    sprite->release();
 }
 
 TEST_F(SpriteFramesTest, OneFrameIsAStillSpriteAndNothingToShowIsLogged) {
@@ -147,8 +147,11 @@ TEST_F(SpriteFramesTest, OneFrameIsAStillSpriteAndNothingToShowIsLogged) {
     still->addSprite(model<KZModelSprite>(14));
     engine::Sprite* sprite = still->createSprite(1, true);
     ASSERT_NE(sprite, nullptr);
+    sprite->retain();
     EXPECT_EQ(sprite->getActionByTag(KZModelSpriteContainer::kFlipbookTag), nullptr);
     EXPECT_EQ(sprite->getContentSize(), engine::Size(4, 4));
+    engine::AutoreleasePool::sharedPool().drain();
+    EXPECT_EQ(sprite->retainCount(), 1u);
     sprite->release();
 
     engine::ScopedLogCapture log;
