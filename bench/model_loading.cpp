@@ -118,8 +118,8 @@ void generateModels(int total) {
         for (KZPAttributeAction* port : portsOf(model, KZPAttributeAction::kOutgoing))
             if (!inputs.empty()) port->connect(inputs[randomBelow(static_cast<int>(inputs.size()))]);
         if (auto* linker = dynamic_cast<KZModelLinker*>(model)) {
-            linker->objectA = models[randomBelow(static_cast<int>(models.size()))];
-            if (randomBelow(5) != 0) linker->objectB = models[randomBelow(static_cast<int>(models.size()))];
+            linker->setObjectA(models[randomBelow(static_cast<int>(models.size()))]);
+            if (randomBelow(5) != 0) linker->setObjectB(models[randomBelow(static_cast<int>(models.size()))]);
         }
     }
 }

@@ -19,17 +19,17 @@ bool KZModelLinker::isButtonActivated() const { return buttonActivated->getValue
 namespace {
 
 // A missing or non-positive id leaves the link as it was.
-void readObject(const engine::Dictionary* dictionary, KZModel*& object, const char* key) {
+void readObject(const engine::Dictionary* dictionary, KZLinkedModel<KZModel>& object, const char* key) {
     const int id = engine::parseInt(dictionary->valueForKey(key));
-    if (id > 0) object = KZModelController::sharedModelController()->getModelById(static_cast<unsigned>(id));
+    if (id > 0) object.set(KZModelController::sharedModelController()->getModelById(static_cast<unsigned>(id)));
 }
 
 }  // namespace
 
 engine::Dictionary* KZModelLinker::getConnectionsDictionary() {
     engine::Dictionary* dictionary = KZModel::getConnectionsDictionary();
-    putLinkedModelId(dictionary, "objectA", objectA, KZIdForm::signedText);
-    putLinkedModelId(dictionary, "objectB", objectB, KZIdForm::signedText);
+    putLinkedModelId(dictionary, "objectA", getObjectA(), KZIdForm::signedText);
+    putLinkedModelId(dictionary, "objectB", getObjectB(), KZIdForm::signedText);
     return dictionary;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An authored joint between two placed object models; the game field joins
 // their runtime objects with a revolute joint.
+#include "model/KZLinkedModel.h"
 #include "model/KZModel.h"
 
 class KZPAttributeBoolean;
@@ -16,10 +17,15 @@ public:
 
     bool isButtonActivated() const;
 
-    // Registry-owned; re-pointed directly by level sections and the field.
-    KZModel* objectA = nullptr;
-    KZModel* objectB = nullptr;
+    // The two object models; re-pointed by level sections and the field.
+    // Null once an object has left the registry.
+    KZModel* getObjectA() const { return objectA.get(); }
+    KZModel* getObjectB() const { return objectB.get(); }
+    void setObjectA(KZModel* object) { objectA.set(object); }
+    void setObjectB(KZModel* object) { objectB.set(object); }
 
 private:
+    KZLinkedModel<KZModel> objectA;
+    KZLinkedModel<KZModel> objectB;
     KZPAttributeBoolean* buttonActivated;
 };

@@ -33,7 +33,7 @@ void KZPAttributeAnimation::setSpriteContainer(KZModelSpriteContainer* container
         controller->addModel(animation);
     }
     animation->removeAllFrames();
-    sourceContainer = container;
+    sourceContainer.set(container);
     if (!container) return;
     // One image model at the origin showing the container.
     auto* image = dynamic_cast<KZModelObject*>(controller->createModel("KZModelObjectImage"));
@@ -46,7 +46,7 @@ void KZPAttributeAnimation::setSpriteContainer(KZModelSpriteContainer* container
 }
 
 KZModelSpriteContainer* KZPAttributeAnimation::getSpriteContainer() const {
-    return animation && animation->getFrameCount() > 0 ? sourceContainer : nullptr;
+    return animation && animation->getFrameCount() > 0 ? sourceContainer.get() : nullptr;
 }
 
 void KZPAttributeAnimation::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {

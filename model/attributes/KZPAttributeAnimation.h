@@ -3,6 +3,7 @@
 // removed with the owner; it can build the animation from a single image.
 //
 // A model of another class under a read id is logged and read as no link.
+#include "model/KZLinkedModel.h"
 #include "model/attributes/KZPAttribute.h"
 
 class KZModelAnimation;
@@ -37,6 +38,6 @@ public:
 private:
     KZPAttributeAnimation(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZModelAnimation* animation = nullptr;
-    KZModelSpriteContainer* sourceContainer = nullptr;
+    KZLinkedModel<KZModelSpriteContainer> sourceContainer;
     bool looped = true;
 };

@@ -8,21 +8,23 @@ KZPAttributeAsset* KZPAttributeAsset::create(KZModel* owner, int flags) {
 }
 
 void KZPAttributeAsset::setValue(KZModel* value) {
-    model = value;
+    model.set(value);
     valueChanged();
 }
 
 void KZPAttributeAsset::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     if (const std::optional<unsigned> id = linkedModelId(dictionary, "value"))
-        model = KZModelController::sharedModelController()->getModelById(*id);
+        model.set(KZModelController::sharedModelController()->getModelById(*id));
 }
 
 engine::Dictionary* KZPAttributeAsset::getConnectionsDictionary() {
-    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", model, KZIdForm::signedText);
+    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", getValue(), KZIdForm::signedText);
 }
 
 void KZPAttributeAsset::copyFrom(const KZPAttribute* other) {
     KZPAttribute::copyFrom(other);
     if (const auto* source = dynamic_cast<const KZPAttributeAsset*>(other)) model = source->model;
 }
+
+KZModel* KZPAttributeAsset::getValue() const { return model.get(); }

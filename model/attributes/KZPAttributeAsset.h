@@ -1,5 +1,6 @@
 #pragma once
 // Links a model of any class by id in the connections file.
+#include "model/KZLinkedModel.h"
 #include "model/attributes/KZPAttribute.h"
 
 class KZPAttributeAsset : public KZPAttribute {
@@ -9,7 +10,8 @@ public:
 
     // Runs the value-changed hook.
     void setValue(KZModel* model);
-    KZModel* getValue() const { return model; }
+    // Null once the model has left the registry.
+    KZModel* getValue() const;
 
     void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
@@ -17,5 +19,5 @@ public:
 
 private:
     KZPAttributeAsset(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
-    KZModel* model = nullptr;
+    KZLinkedModel<KZModel> model;
 };

@@ -9,21 +9,23 @@ KZPAttributeSound* KZPAttributeSound::create(KZModel* owner, int flags) {
 }
 
 void KZPAttributeSound::setValue(KZModelSound* value) {
-    sound = value;
+    sound.set(value);
     valueChanged();
 }
 
 void KZPAttributeSound::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     if (const std::optional<unsigned> id = linkedModelId(dictionary, "value"))
-        sound = KZModelController::sharedModelController()->getModelById<KZModelSound>(*id, "KZPAttributeSound");
+        sound.set(KZModelController::sharedModelController()->getModelById<KZModelSound>(*id, "KZPAttributeSound"));
 }
 
 engine::Dictionary* KZPAttributeSound::getConnectionsDictionary() {
-    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", sound, KZIdForm::unsignedText);
+    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", getValue(), KZIdForm::unsignedText);
 }
 
 void KZPAttributeSound::copyFrom(const KZPAttribute* other) {
     KZPAttribute::copyFrom(other);
-    if (const auto* source = dynamic_cast<const KZPAttributeSound*>(other)) setValue(source->sound);
+    if (const auto* source = dynamic_cast<const KZPAttributeSound*>(other)) setValue(source->getValue());
 }
+
+KZModelSound* KZPAttributeSound::getValue() const { return sound.get(); }

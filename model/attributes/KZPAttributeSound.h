@@ -2,6 +2,7 @@
 // Links a sound by id in the connections file.
 //
 // A model of another class under a read id is logged and read as no link.
+#include "model/KZLinkedModel.h"
 #include "model/attributes/KZPAttribute.h"
 
 class KZModelSound;
@@ -13,7 +14,8 @@ public:
 
     // Runs the value-changed hook.
     void setValue(KZModelSound* sound);
-    KZModelSound* getValue() const { return sound; }
+    // Null once the sound has left the registry.
+    KZModelSound* getValue() const;
 
     void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
@@ -21,5 +23,5 @@ public:
 
 private:
     KZPAttributeSound(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
-    KZModelSound* sound = nullptr;
+    KZLinkedModel<KZModelSound> sound;
 };

@@ -9,8 +9,8 @@ KZPAttributeSprite* KZPAttributeSprite::create(KZModel* owner, int flags) {
 }
 
 void KZPAttributeSprite::setValue(KZModelSpriteContainer* value) {
-    container = value;
-    if (container) container->setEffect(effect);
+    container.set(value);
+    if (value) value->setEffect(effect);
     if (getModel()) getModel()->attributeChanged(this);
     valueChanged();
 }
@@ -20,17 +20,20 @@ void KZPAttributeSprite::initConnectionsWithDictionary(const engine::Dictionary*
     const std::optional<unsigned> id = linkedModelId(dictionary, "value");
     if (!id) return;
     KZModelController* controller = KZModelController::sharedModelController();
-    container = controller->getModelById<KZModelSpriteContainer>(*id, "KZPAttributeSprite");
+    auto* linked = controller->getModelById<KZModelSpriteContainer>(*id, "KZPAttributeSprite");
+    container.set(linked);
     // A missing model is reported like one of another class.
     if (!controller->getModelById(*id)) debugLog("[KZPAttributeSprite] - object type id mismatch");
-    if (container) container->setEffect(effect);
+    if (linked) linked->setEffect(effect);
 }
 
 engine::Dictionary* KZPAttributeSprite::getConnectionsDictionary() {
-    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", container, KZIdForm::signedText);
+    return putLinkedModelId(KZPAttribute::getConnectionsDictionary(), "value", getValue(), KZIdForm::signedText);
 }
 
 void KZPAttributeSprite::copyFrom(const KZPAttribute* other) {
     KZPAttribute::copyFrom(other);
     if (const auto* source = dynamic_cast<const KZPAttributeSprite*>(other)) container = source->container;
 }
+
+KZModelSpriteContainer* KZPAttributeSprite::getValue() const { return container.get(); }

@@ -2,6 +2,7 @@
 // Links an image (a sprite container) by id in the connections file.
 //
 // A model of another class under a read id is logged and read as no link.
+#include "model/KZLinkedModel.h"
 #include "model/attributes/KZPAttribute.h"
 
 class KZModelSpriteContainer;
@@ -14,7 +15,8 @@ public:
     // Null unlinks. A linked container takes this attribute's effect flag;
     // then the owner's attributeChanged and the value-changed hook run.
     void setValue(KZModelSpriteContainer* container);
-    KZModelSpriteContainer* getValue() const { return container; }
+    // Null once the container has left the registry.
+    KZModelSpriteContainer* getValue() const;
     // For stand-alone effect textures; reaches the next linked container,
     // not one already linked.
     void setEffect(bool value) { effect = value; }
@@ -27,6 +29,6 @@ public:
 
 private:
     KZPAttributeSprite(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
-    KZModelSpriteContainer* container = nullptr;
+    KZLinkedModel<KZModelSpriteContainer> container;
     bool effect = false;
 };

@@ -71,8 +71,8 @@ TEST_F(LinkerTest, ConnectionsWriteEachObjectThatIsSet) {
     };
     for (const auto& c : cases) {
         KZModelLinker* written = linker();
-        written->objectA = c.a;
-        written->objectB = c.b;
+        written->setObjectA(c.a);
+        written->setObjectB(c.b);
         const Dictionary* dictionary = written->getConnectionsDictionary();
         EXPECT_EQ(dictionary->allKeys(), c.keys);
         if (c.a) {
@@ -81,8 +81,8 @@ TEST_F(LinkerTest, ConnectionsWriteEachObjectThatIsSet) {
 
         KZModelLinker* read = linker();
         read->initConnectionsWithDictionary(dictionary);
-        EXPECT_EQ(read->objectA, c.a);
-        EXPECT_EQ(read->objectB, c.b);
+        EXPECT_EQ(read->getObjectA(), c.a);
+        EXPECT_EQ(read->getObjectB(), c.b);
     }
 }
 
@@ -103,39 +103,55 @@ TEST_F(LinkerTest, OnlyAPositiveIdChangesAnObject) {
     };
     for (const auto& c : cases) {
         KZModelLinker* read = linker();
-        read->objectA = kept;
-        read->objectB = kept;
+        read->setObjectA(kept);
+        read->setObjectB(kept);
         read->initConnectionsWithDictionary(
             parse("<key>objectA</key><string>" + c.text + "</string><key>objectB</key><string>" + c.text + "</string>"));
-        EXPECT_EQ(read->objectA, c.expected) << c.text;
-        EXPECT_EQ(read->objectB, c.expected) << c.text;
+        EXPECT_EQ(read->getObjectA(), c.expected) << c.text;
+        EXPECT_EQ(read->getObjectB(), c.expected) << c.text;
     }
 }
 
 TEST_F(LinkerTest, ACloneSharesTheObjectsAndCopiesTheValues) {
     KZModelLinker* source = linker();
-    source->objectA = create<TestModel>("TestModel");
-    source->objectB = create<TestModel>("TestModel");
+    source->setObjectA(create<TestModel>("TestModel"));
+    source->setObjectB(create<TestModel>("TestModel"));
     speed(source)->setValue(1.5f);
     auto* copy = dynamic_cast<KZModelLinker*>(source->clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->getId(), source->getId());
     EXPECT_EQ(controller->getModelById(copy->getId()), copy);
-    EXPECT_EQ(copy->objectA, source->objectA);
-    EXPECT_EQ(copy->objectB, source->objectB);
+    EXPECT_EQ(copy->getObjectA(), source->getObjectA());
+    EXPECT_EQ(copy->getObjectB(), source->getObjectB());
     EXPECT_FLOAT_EQ(speed(copy)->getValue(), 1.5f);
+}
+
+TEST_F(LinkerTest, AnObjectThatLeavesTheRegistryReadsAsNoObject) {
+    KZModel* a = create<TestModel>("TestModel");
+    KZModel* b = create<TestModel>("TestModel");
+    KZModelLinker* joint = linker();
+    joint->setObjectA(a);
+    joint->setObjectB(b);
+    a->remove();
+    a->release();
+    b->remove();
+    EXPECT_EQ(joint->getObjectA(), nullptr);
+    EXPECT_EQ(joint->getObjectB(), nullptr);
+    EXPECT_EQ(joint->getConnectionsDictionary()->allKeys(), std::vector<std::string>{"id"});
+    controller->addModel(b);  // back under its id
+    EXPECT_EQ(joint->getObjectB(), b);
 }
 
 TEST_F(LinkerTest, LinkersSurviveAWriteAndALoad) {
     KZModel* a = create<TestModel>("TestModel");
     KZModel* b = create<TestModel>("TestModel");
     KZModelLinker* both = linker();
-    both->objectA = a;
-    both->objectB = b;
+    both->setObjectA(a);
+    both->setObjectB(b);
     speed(both)->setValue(-2);
     dynamic_cast<KZPAttributeBoolean*>(both->getAttributeByName("Button Activated"))->setValue(true);
     KZModelLinker* half = linker();
-    half->objectA = b;
+    half->setObjectA(b);
     const unsigned ids[] = {a->getId(), b->getId(), both->getId(), half->getId()};
     writeFiles({"TestModel", "KZModelLinker"});
 
@@ -147,12 +163,12 @@ TEST_F(LinkerTest, LinkersSurviveAWriteAndALoad) {
     auto* loadedHalf = dynamic_cast<KZModelLinker*>(controller->getModelById(ids[3]));
     ASSERT_NE(loadedBoth, nullptr);
     ASSERT_NE(loadedHalf, nullptr);
-    EXPECT_EQ(loadedBoth->objectA, controller->getModelById(ids[0]));
-    EXPECT_EQ(loadedBoth->objectB, controller->getModelById(ids[1]));
+    EXPECT_EQ(loadedBoth->getObjectA(), controller->getModelById(ids[0]));
+    EXPECT_EQ(loadedBoth->getObjectB(), controller->getModelById(ids[1]));
     EXPECT_FLOAT_EQ(speed(loadedBoth)->getValue(), -2);
     EXPECT_TRUE(loadedBoth->isButtonActivated());
-    EXPECT_EQ(loadedHalf->objectA, controller->getModelById(ids[1]));
-    EXPECT_EQ(loadedHalf->objectB, nullptr);
+    EXPECT_EQ(loadedHalf->getObjectA(), controller->getModelById(ids[1]));
+    EXPECT_EQ(loadedHalf->getObjectB(), nullptr);
     EXPECT_FALSE(loadedHalf->isButtonActivated());
 }
 

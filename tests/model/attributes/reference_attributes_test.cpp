@@ -123,6 +123,43 @@ TEST_F(ReferenceAttributesTest, AnIdOfAnotherClassOrOfNoModelReadsAsNoLink) {
     }
 }
 
+TEST_F(ReferenceAttributesTest, LinksReadNullOnceTheirTargetLeavesTheRegistry) {
+    const struct {
+        const char* what;
+        unsigned target;
+        std::function<KZModel*(Linking*)> value;
+    } cases[] = {
+        {"sprite", 1, [](Linking* l) { return l->sprite->getValue(); }},
+        {"sound", 2, [](Linking* l) { return l->sound->getValue(); }},
+        {"asset", 6, [](Linking* l) { return l->asset->getValue(); }},
+    };
+    for (bool destroyed : {false, true}) {
+        load({record(1, "KZModelSpriteContainer"), record(2, "KZModelSound"), record(6, "TestObject")});
+        connect(link("Sprite", "1") + link("Sound", "2") + link("Asset", "6"));
+        for (const auto& c : cases) {
+            KZModel* target = controller->getModelById(c.target);
+            ASSERT_EQ(c.value(linking), target) << c.what;
+            target->remove();
+            if (destroyed) target->release();
+            else removedByTest(target);
+            ASSERT_EQ(c.value(linking), nullptr) << c.what << (destroyed ? " destroyed" : " removed");
+        }
+        EXPECT_EQ(describe(linking->getConnectionsDictionary()), "id=10");
+    }
+}
+
+TEST_F(ReferenceAttributesTest, TheSourceContainerReadsNullOnceItLeavesTheRegistry) {
+    auto* container = model<KZModelSpriteContainer>(1);
+    auto* frame = create<KZModelSprite>("KZModelSprite");
+    container->addSprite(frame);
+    linking->animation->setSpriteContainer(container);
+    ASSERT_EQ(linking->animation->getSpriteContainer(), container);
+    removedByTest(frame);  // the container takes its sprites along
+    container->remove();
+    container->release();
+    EXPECT_EQ(linking->animation->getSpriteContainer(), nullptr);
+}
+
 TEST_F(ReferenceAttributesTest, MissingOrEmptyValuesKeepTheLink) {
     linking->sprite->setValue(model<KZModelSpriteContainer>(1));
     connect("<key>Sprite</key><dict>" + entry("value", "") + "</dict><key>Sound</key><dict/>");
