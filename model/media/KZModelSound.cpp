@@ -1,5 +1,6 @@
 #include "model/media/KZModelSound.h"
 
+#include "model/KZLinkedModel.h"
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeValues.h"
 #include "platform/audio/AudioEngine.h"
@@ -15,10 +16,9 @@ bool musicMuted() { return muteFlags && muteFlags->isMusicMuted(); }
 
 }  // namespace
 
-KZModelSound::KZModelSound() : KZModel(kClassName, std::string()), self(std::make_shared<KZModelSound*>(this)) {}
+KZModelSound::KZModelSound() : KZModel(kClassName, std::string()) {}
 
 KZModelSound::~KZModelSound() {
-    self.reset();
     // A sound that never played has nothing in the audio engine to drop;
     // this also keeps cleaning the registry from opening an audio device.
     if (!usedAudio) return;
@@ -52,12 +52,11 @@ std::string KZModelSound::getFilePath() const {
 void KZModelSound::stopMusicTrack() { audio().stopMusic(true); }
 
 void KZModelSound::watchEffect(int id) {
-    std::weak_ptr<KZModelSound*> weak = self;
-    audio().setFinishCallback(id, [weak](int finished, const std::string&) {
-        if (auto alive = weak.lock()) {
-            KZModelSound* sound = *alive;
-            if (finished == sound->audioId) sound->audioId = -1;
-        }
+    // The effect may end after the sound has left the registry: the callback
+    // finds it by id, and finds nothing then.
+    audio().setFinishCallback(id, [sound = KZLinkedModel<KZModelSound>(this)](int finished, const std::string&) {
+        KZModelSound* alive = sound.get();
+        if (alive && finished == alive->audioId) alive->audioId = -1;
     });
 }
 

@@ -4,7 +4,6 @@
 // background-music track. Both mute switches of the saved settings are
 // obeyed; a music request made while music is muted is remembered (music
 // flag and loop flag) so that unmuting can start it.
-#include <memory>
 #include <string>
 
 #include "model/KZModel.h"
@@ -71,7 +70,4 @@ private:
     bool playing = false;
     bool musicLoop = false;
     bool usedAudio = false;  // played at least once
-    // Finish callbacks hold a weak reference: one arriving after the model is
-    // gone finds nothing.
-    std::shared_ptr<KZModelSound*> self;
 };
