@@ -1,6 +1,7 @@
 #include "model/KZModel.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeGroup.h"
@@ -18,7 +19,12 @@ KZModel::KZModel(const std::string& className_, const std::string& name)
     nameAttribute->setValue(name);
 }
 
-KZModel::~KZModel() { attributes->release(); }
+KZModel::~KZModel() {
+    // The registry keeps plain pointers to its models: one it still lists
+    // must not go (remove it first, or let clean release it).
+    assert(!KZModelController::isHeldByRegistry(this));
+    attributes->release();
+}
 
 void KZModel::update(float dt) {
     for (engine::Ref* attribute : *attributes) static_cast<KZPAttribute*>(attribute)->update(dt);

@@ -129,6 +129,15 @@ void KZModelController::removeModel(KZModel* model) {
     if (registered) modelRemoved(model);
 }
 
+bool KZModelController::isHeldByRegistry(const KZModel* model) {
+    if (!sharedInstance || !model) return false;
+    auto byId = sharedInstance->modelsById.find(model->getId());
+    if (byId != sharedInstance->modelsById.end() && byId->second == model) return true;
+    auto byClass = sharedInstance->modelsByClass.find(model->getClassName());
+    return byClass != sharedInstance->modelsByClass.end() &&
+           std::find(byClass->second.begin(), byClass->second.end(), model) != byClass->second.end();
+}
+
 void KZModelController::changeModelId(KZModel* model, unsigned oldId) {
     auto found = modelsById.find(oldId);
     if (found == modelsById.end() || found->second != model) return;

@@ -82,6 +82,9 @@ public:
     bool addModel(KZModel* model, unsigned index = kAppend);
     // Unregisters without releasing.
     void removeModel(KZModel* model);
+    // Whether the shared registry lists the model, by id or in its class
+    // list. False when there is no registry; for debug checks.
+    static bool isHeldByRegistry(const KZModel* model);
     void changeModelId(KZModel* model, unsigned oldId);
 
     KZModel* getModelById(unsigned id) const;

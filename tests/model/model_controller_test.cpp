@@ -72,6 +72,25 @@ TEST_F(RegistryTest, RemoveErasesTheIdEntryOnlyWhenItIsThatModel) {
     stranger->release();
 }
 
+TEST_F(RegistryTest, TheRegistryKnowsWhichModelsItHolds) {
+    KZModel* listed = create<TestModel>("TestModel");
+    auto* stranger = new TestModel();
+    EXPECT_TRUE(KZModelController::isHeldByRegistry(listed));
+    EXPECT_FALSE(KZModelController::isHeldByRegistry(stranger));
+    EXPECT_FALSE(KZModelController::isHeldByRegistry(nullptr));
+    listed->remove();
+    EXPECT_FALSE(KZModelController::isHeldByRegistry(listed));
+    listed->release();
+    stranger->release();
+}
+
+#ifndef NDEBUG
+TEST_F(RegistryTest, ReleasingAModelTheRegistryStillHoldsIsCaughtInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(controller->createModel("TestModel")->release(), "isHeldByRegistry");
+}
+#endif
+
 TEST_F(RegistryTest, ChangeModelIdRekeysOnlyItsOwnEntry) {
     KZModel* model = create<TestModel>("TestModel");
     const unsigned old = model->getId();
