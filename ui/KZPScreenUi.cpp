@@ -62,6 +62,12 @@ engine::MenuCallback onController(void (KZPInputController::*handler)(engine::Re
     return [handler](engine::Ref* sender) { (input()->*handler)(sender); };
 }
 
+void bindInputActionButton(KZPObjectButton* button, engine::Ref* target) {
+    button->setPressReleaseTarget(
+        target, [](engine::Ref* sender) { input()->actionBegan(kInputActionButtonPress, sender); },
+        [](engine::Ref* sender) { input()->actionEnded(kInputActionButtonRelease, sender); });
+}
+
 }  // namespace
 
 std::function<void()> KZPScreenUi::setLoadingStep(std::function<void()> step) {
@@ -122,14 +128,16 @@ bool KZPScreenUi::init() {
 }
 
 void KZPScreenUi::bindInputButtons() {
-    for (KZPObjectButton* button : getButtonsByKey("kInputControllerActionButton")) {
-        debugLog("---------- register button with ID: %d", static_cast<int>(button->getModel()->getId()));
-        button->setPressReleaseTarget(
-            this, [](engine::Ref* sender) { input()->actionBegan(kInputActionButtonPress, sender); },
-            [](engine::Ref* sender) { input()->actionEnded(kInputActionButtonRelease, sender); });
-    }
+    for (KZPObjectButton* button : getButtonsByKey("kInputControllerActionButton")) bindInputActionButton(button, this);
     for (const ControlBinding& binding : controlBindings)
         setButtonInputTarget(binding.key, this, onController(binding.press), onController(binding.release));
+}
+
+void KZPScreenUi::bindInputActionButtons() {
+    for (KZPObjectButton* button : getButtonsByKey("kInputControllerActionButton")) {
+        debugLog("---------- register button with ID: %d", static_cast<int>(button->getModel()->getId()));
+        bindInputActionButton(button, this);
+    }
 }
 
 // Launch mode

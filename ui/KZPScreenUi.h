@@ -38,6 +38,9 @@ public:
     bool areButtonsEnabled() const { return buttonsEnabled; }
     void followPort(const std::string& portName, int sectionId, bool restart, int pauseMode, bool keepScores);
     void backToDestination(engine::Ref* sender);
+    // Binds the input-action buttons to the input controller again, logging
+    // each (init binds them quietly); the game field calls it.
+    void bindInputActionButtons();
 
     void pauseButtonPressed(engine::Ref* sender);
     void restartButtonPressed(engine::Ref* sender);

@@ -14,6 +14,13 @@
 
 namespace {
 
+std::vector<std::string> linesWith(const engine::ScopedLogCapture& log, const std::string& fragment) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.lines())
+        if (line.find(fragment) != std::string::npos) found.push_back(line);
+    return found;
+}
+
 // launch -> A; A's "To B" leads to B. Both screens close in 3 frames.
 class ScreenUiTest : public UiFixture {
 protected:
@@ -169,6 +176,33 @@ TEST_F(ScreenUiTest, ControlButtonsReachTheInputControllerOfTheMomentOfThePress)
     EXPECT_EQ(KZPInputController::sharedInputController()->getHeldActions(), (std::list<int>{kInputActionLeft}));
     left->unselected();
     EXPECT_TRUE(KZPInputController::sharedInputController()->getHeldActions().empty());
+}
+
+TEST_F(ScreenUiTest, InitBindsTheActionButtonsSilentlyAndTheRebindingLogsEach) {
+    KZModelObjectButton* second = button(a, "Second action", "kInputControllerActionButton");
+    engine::ScopedLogCapture log;
+    KZPScreenUi* made = KZPScreenUi::create();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(linesWith(log, "register button"), std::vector<std::string>{}) << "init binds quietly";
+
+    std::vector<int> heard;
+    KZPActionSubscription subscription;
+    subscription.action = kInputActionButtonPress;
+    subscription.target = this;
+    subscription.callback = [&heard](engine::Ref*) { heard.push_back(kInputActionButtonPress); };
+    KZPInputController::sharedInputController()->subscribeAction(subscription);
+    const std::vector<KZPObjectButton*> acts = made->getButtonsByKey("kInputControllerActionButton");
+    ASSERT_EQ(acts.size(), 2u);
+    ASSERT_EQ(acts[1]->getModel(), second);
+    for (KZPObjectButton* act : acts) act->setTarget(made, [](engine::Ref*) {});  // bound elsewhere meanwhile
+
+    made->bindInputActionButtons();
+    EXPECT_EQ(linesWith(log, "register button"),
+              (std::vector<std::string>{
+                  "---------- register button with ID: " + std::to_string(acts[0]->getModel()->getId()),
+                  "---------- register button with ID: " + std::to_string(second->getId())}));
+    for (KZPObjectButton* act : acts) act->selected();
+    EXPECT_EQ(heard, (std::vector<int>{kInputActionButtonPress, kInputActionButtonPress}));
 }
 
 TEST_F(ScreenUiTest, TheWindowModeButtonsShowTheOtherModeAndAskTheWindowForIt) {
