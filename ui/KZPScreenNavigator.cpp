@@ -91,21 +91,66 @@ void KZPScreenNavigator::dropCachedScene() {
     cachedScene = nullptr;
 }
 
-engine::Scene* KZPScreenNavigator::getCurrentScene() {
-    if (cachedScene) return cachedScene;
-    engine::Scene* scene = nullptr;
+void KZPScreenNavigator::setPlace(Place place) {
+    sceneName = std::move(place.sceneName);
+    uiStack = std::move(place.uiStack);
+    currentUi = place.currentUi;
+}
+
+engine::Scene* KZPScreenNavigator::buildScene() const {
     const SceneBuilders& builders = sceneBuilders();
-    if (!sceneName.empty()) {
-        if (builders.game) scene = builders.game();
-        if (!scene) debugLog("[KZPScreenNavigator] no game field for the scene %s", sceneName.c_str());
-    } else if (hasCurrentUi() && builders.ui) {
-        scene = builders.ui(getCurrentUiName() == kStartScreen);
-    }
+    if (!sceneName.empty()) return builders.game ? builders.game() : nullptr;
+    if (hasCurrentUi() && builders.ui) return builders.ui(getCurrentUiName() == kStartScreen);
+    return nullptr;
+}
+
+void KZPScreenNavigator::keepBuiltScene(engine::Scene* scene) {
     engine::assignRetained(cachedScene, scene);
     if (sceneBuiltHook()) sceneBuiltHook()();
     clearSwitchStates();
     if (KZPScreen* ui = getUiScreen()) ui->update(0);
+}
+
+void KZPScreenNavigator::logUnbuilt(const char* outcome) const {
+    if (!sceneName.empty())
+        debugLog("[KZPScreenNavigator] no game field for the scene %s%s", sceneName.c_str(), outcome);
+    else
+        debugLog("[KZPScreenNavigator] no scene for the UI screen %s%s", getCurrentUiName().c_str(), outcome);
+}
+
+engine::Scene* KZPScreenNavigator::getCurrentScene() {
+    if (cachedScene) return cachedScene;
+    engine::Scene* scene = buildScene();
+    if (!scene) {
+        logUnbuilt("");
+        return nullptr;
+    }
+    keepBuiltScene(scene);
     return cachedScene;
+}
+
+bool KZPScreenNavigator::enterBuilt(const Place& previous, std::optional<bool> keepScores) {
+    // The builders read the new state; the scene shown so far stays cached
+    // until the new one exists.
+    engine::Scene* shown = cachedScene;
+    cachedScene = nullptr;
+    engine::Scene* scene = buildScene();
+    if (!scene) {
+        logUnbuilt("; the navigator stays");
+        setPlace(previous);
+        cachedScene = shown;
+        return false;
+    }
+    engine::safeRelease(shown);
+    if (keepScores) {
+        // The scores belong to the world being left.
+        Place next = currentPlace();
+        setPlace(previous);
+        sceneScores(*keepScores);
+        setPlace(std::move(next));
+    }
+    keepBuiltScene(scene);
+    return true;
 }
 
 KZPGameScreen* KZPScreenNavigator::getGameScreen() const {
@@ -204,24 +249,27 @@ void KZPScreenNavigator::enterScene(const std::string& key) {
     currentUi = 0;
     std::string uiKey;
     if (sceneUiKey(uiKey)) pushUi(uiKey);
-    dropCachedScene();
 }
 
-void KZPScreenNavigator::setCurrentScene(const std::string& key) { enterScene(key); }
+void KZPScreenNavigator::setCurrentScene(const std::string& key) {
+    enterScene(key);
+    dropCachedScene();
+}
 
 bool KZPScreenNavigator::goToLinkedScene(const std::string& portName, bool uiSide, bool keepScores) {
     const auto* target =
         dynamic_cast<const KZNodeScene*>(getPortTarget(uiSide ? getUiPort(portName) : getScenePort(portName)));
     if (!target || !target->getLinkedScreen()) return false;  // a node without its screen leads nowhere
-    sceneScores(keepScores);
+    const Place here = currentPlace();
     enterScene(keyOf(target->getLinkedScreen()));
-    return true;
+    return enterBuilt(here, keepScores);
 }
 
 bool KZPScreenNavigator::pushLinkedUi(const std::string& portName, bool sceneSide) {
     const auto* target =
         dynamic_cast<const KZNodeUI*>(getPortTarget(sceneSide ? getScenePort(portName) : getUiPort(portName)));
     if (!target || !target->getLinkedScreen()) return false;
+    const Place here = currentPlace();
     if (hasCurrentUi() && getCurrentUiName() == kStartScreen) {
         uiStack.clear();  // the launch screen leaves no history
         currentUi = 0;
@@ -229,19 +277,19 @@ bool KZPScreenNavigator::pushLinkedUi(const std::string& portName, bool sceneSid
         dropForwardHistory();
     }
     pushUi(keyOf(target->getLinkedScreen()));
-    if (sceneName.empty()) dropCachedScene();
-    return true;
+    // Over a game scene the game screen swaps its UI layer itself.
+    return !sceneName.empty() || enterBuilt(here, std::nullopt);
 }
 
 int KZPScreenNavigator::navigateTo(const std::string& sceneKey, const std::string& uiKey, bool keepScores) {
     if (sceneKey == sceneName && uiKey == getCurrentUiName()) return 0;
+    const Place here = currentPlace();
     if (!sceneKey.empty()) {
-        if (sceneKey != sceneName) {
-            sceneScores(keepScores);
+        const bool newScene = sceneKey != sceneName;
+        if (newScene) {
             sceneName = sceneKey;
             uiStack.clear();
             currentUi = 0;
-            dropCachedScene();
         }
         if (!uiKey.empty()) {
             dropForwardHistory();
@@ -249,7 +297,10 @@ int KZPScreenNavigator::navigateTo(const std::string& sceneKey, const std::strin
         } else {
             std::string linked;
             const bool hasTarget = sceneUiKey(linked);
-            if (hasTarget && getCurrentUiName() == linked) return 0;
+            if (hasTarget && getCurrentUiName() == linked) {
+                setPlace(here);
+                return 0;
+            }
             if (hasTarget) {
                 dropForwardHistory();
                 pushUi(linked);
@@ -258,21 +309,20 @@ int KZPScreenNavigator::navigateTo(const std::string& sceneKey, const std::strin
                 currentUi = 0;
             }
         }
-        return cachedScene ? 2 : 1;
+        if (!newScene && cachedScene) return 2;
+        return enterBuilt(here, newScene ? std::optional<bool>(keepScores) : std::nullopt) ? 1 : 0;
     }
     if (uiKey.empty()) return 0;
     if (!sceneName.empty()) {
         uiStack.clear();
         currentUi = 0;
     }
-    sceneScores(keepScores);
     sceneName.clear();
     // The jump starts a new branch of the history: what lay ahead of the
     // current screen is dropped, as with any other push.
     dropForwardHistory();
     pushUi(uiKey);
-    dropCachedScene();
-    return 1;
+    return enterBuilt(here, keepScores) ? 1 : 0;
 }
 
 bool KZPScreenNavigator::resetUiStack() {
@@ -285,7 +335,7 @@ bool KZPScreenNavigator::resetUiStack() {
 
 bool KZPScreenNavigator::popUi() {
     if (uiStack.empty() || currentUi == 0 || !hasCurrentUi()) return false;
+    const Place here = currentPlace();
     --currentUi;
-    if (sceneName.empty()) dropCachedScene();
-    return true;
+    return !sceneName.empty() || enterBuilt(here, std::nullopt);
 }

@@ -7,12 +7,15 @@
 // The navigator follows the ports of the screen-flow nodes from the current
 // scene node or UI node, keeps or restores the score checkpoints when the
 // scene changes, and builds the engine scene for the current state on
-// demand. Operations that need a new scene drop the cached one; the caller
-// then hands getCurrentScene() to the director.
+// demand. A move that needs a new scene builds it before anything changes:
+// when it cannot be built, the navigator stays where it was, with the scene
+// it had and the scores as they were, and the move reports failure. The
+// caller then hands getCurrentScene() to the director.
 //
 // The scenes themselves come from builders that the application installs:
 // UI-only scenes from the UI screens, game fields from the game layer.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +81,10 @@ public:
     // Through the installed reader; 0 without one.
     int getSectionParentScreenId(KZModel* section) const;
 
+    // Sets the state only; the scene is built by the next getCurrentScene().
     void setCurrentScene(const std::string& key);
+    // A move that needs a new scene fails (false, navigateTo 0) when that
+    // scene cannot be built.
     // Note the two opposite flags: goToLinkedScene looks the port up on the
     // UI side when its flag is set, pushLinkedUi on the scene side.
     bool goToLinkedScene(const std::string& portName, bool uiSide, bool keepScores);
@@ -89,7 +95,26 @@ public:
     bool popUi();
 
 private:
+    // Where the navigator is in the flow.
+    struct Place {
+        std::string sceneName;
+        std::vector<std::string> uiStack;
+        std::size_t currentUi = 0;
+    };
+
     KZPScreenNavigator();
+    Place currentPlace() const { return {sceneName, uiStack, currentUi}; }
+    void setPlace(Place place);
+    // A scene for the state as it is; null when none can be built.
+    engine::Scene* buildScene() const;
+    // Caches the scene just built and lays out its UI screen.
+    void keepBuiltScene(engine::Scene* scene);
+    // One line for a state whose scene cannot be built.
+    void logUnbuilt(const char* outcome) const;
+    // Builds the scene of the state just entered from `previous`. Without
+    // one the navigator goes back to `previous` (scene included) and logs
+    // once; with one the scores follow the scene change when asked to.
+    bool enterBuilt(const Place& previous, std::optional<bool> keepScores);
     bool hasCurrentUi() const { return currentUi < uiStack.size(); }
     void dropCachedScene();
     void dropForwardHistory();
@@ -98,6 +123,7 @@ private:
     // The key of the screen that the scene's "UI" port leads to; false when
     // the port has no target.
     bool sceneUiKey(std::string& key) const;
+    // Makes the scene current with its first UI; the cached scene stays.
     void enterScene(const std::string& key);
 
     std::string sceneName;

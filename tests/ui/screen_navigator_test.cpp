@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/base/Log.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KZPSwitchStates.h"
 
@@ -113,9 +116,11 @@ TEST_F(NavigatorTest, GoingToASceneShowsItsUiAndKeepsOrRestoresTheScores) {
     EXPECT_TRUE(navigator()->resetUiStack());
     EXPECT_EQ(navigator()->getUiStack(), (Stack{"Hud"}));
 
+    scoreRecords["World"].coins.current = 4;
     EXPECT_EQ(navigator()->navigateTo("", "A", false), 1);
     EXPECT_EQ(navigator()->getSceneName(), "");
     EXPECT_EQ(scoreRecords[""].coins.current, 5) << "not kept: back to the checkpoint";
+    EXPECT_EQ(scoreRecords["World"].coins.current, 0) << "the world left goes back to its checkpoint (none)";
     EXPECT_EQ(navigator()->getUiStack(), (Stack{"A"}));
     EXPECT_EQ(navigator()->getGameScreen(), nullptr);
 }
@@ -212,4 +217,41 @@ TEST_F(NavigatorTest, ANodeWhoseScreenIsMissingLeadsNowhere) {
     start->getLoadPort()->connect(orphanScene->getInputPort());
     EXPECT_FALSE(navigator()->goToLinkedScene("Load", true, false));
     EXPECT_EQ(navigator()->getUiStack(), (Stack{"KZPScreenStart"}));
+}
+
+TEST_F(NavigatorTest, AMoveWhoseSceneCannotBeBuiltChangesNothing) {
+    const struct {
+        const char* move;
+        std::function<int()> run;
+    } cases[] = {
+        {"a port to a scene, scores restored", [] { return int{navigator()->goToLinkedScene("To Game", true, false)}; }},
+        {"a port to a scene, scores kept", [] { return int{navigator()->goToLinkedScene("To Game", true, true)}; }},
+        {"a port to a UI screen", [] { return int{navigator()->pushLinkedUi("To Scene UI")}; }},
+        {"a jump to a scene", [] { return navigator()->navigateTo("World", "", false); }},
+        {"a jump to a UI screen", [] { return navigator()->navigateTo("", "C", true); }},
+        {"going back", [] { return int{navigator()->popUi()}; }},
+    };
+    for (const auto& c : cases) {
+        navigator()->reset();
+        toA();
+        ASSERT_TRUE(navigator()->pushLinkedUi("To B"));
+        engine::Scene* shown = navigator()->getCurrentScene();
+        ASSERT_NE(shown, nullptr);
+        scoreRecords.clear();
+        scoreRecords[""].coins.current = 5;
+        const KZPScreenNavigator::SceneBuilders working = KZPScreenNavigator::setSceneBuilders({});
+
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(c.run(), 0) << c.move;
+        EXPECT_EQ(navigator()->getSceneName(), "") << c.move;
+        EXPECT_EQ(navigator()->getUiStack(), (Stack{"A", "B"})) << c.move;
+        EXPECT_EQ(navigator()->getCurrentUiName(), "B") << c.move;
+        EXPECT_EQ(navigator()->getCurrentScene(), shown) << c.move << ": the shown scene stays current";
+        EXPECT_EQ(scoreRecords[""].coins.current, 5) << c.move;
+        EXPECT_EQ(scoreRecords[""].coins.snapshot, nullptr) << c.move;
+        EXPECT_EQ(log.lines().size(), 1u) << c.move;
+
+        KZPScreenNavigator::setSceneBuilders(working);
+        EXPECT_NE(c.run(), 0) << c.move << ": the same move works once its scene can be built";
+    }
 }

@@ -95,6 +95,17 @@ protected:
         link(hudNode, "Options", optionsNode);
     }
 
+    // Options gets a button back to Hud in World, then the flow is linked.
+    KZModelObjectButton* linkFlowWithBackToHud() {
+        KZModelObjectButton* backTo = button(options, "Back to hud", "kBackToButton");
+        backTo->getBackToAttribute()->setValue("Hud");
+        linkFlow();
+        backTo->refreshBackToOptions(optionsNode);
+        EXPECT_EQ(backTo->getBackToScreen(), "Hud");
+        EXPECT_EQ(backTo->getBackToWorld(), "World");
+        return backTo;
+    }
+
     static KZPScreenUi* show() { return dynamic_cast<KZPScreenUi*>(showCurrentScene()); }
     // Loads past the launch screen into Menu and shows it.
     KZPScreenUi* showMenu() {
@@ -342,12 +353,7 @@ TEST_F(ScreenUiFlowTest, OverAGameTheButtonsActOnTheGameScreen) {
     EXPECT_TRUE(switchStateMap.empty());
 }
 TEST_F(ScreenUiFlowTest, BackToAScreenOfTheRunningWorldReloadsItsUiLayer) {
-    KZModelObjectButton* backTo = button(options, "Back to hud", "kBackToButton");
-    backTo->getBackToAttribute()->setValue("Hud");
-    linkFlow();
-    backTo->refreshBackToOptions(optionsNode);
-    ASSERT_EQ(backTo->getBackToScreen(), "Hud");
-    ASSERT_EQ(backTo->getBackToWorld(), "World");
+    KZModelObjectButton* backTo = linkFlowWithBackToHud();
 
     navigator()->setCurrentScene("World");
     ASSERT_NE(navigator()->getCurrentScene(), nullptr);
@@ -363,6 +369,49 @@ TEST_F(ScreenUiFlowTest, BackToAScreenOfTheRunningWorldReloadsItsUiLayer) {
     tap(buttonFor(layer, backTo));
     EXPECT_EQ(gameScreen->calls.size(), 2u) << "already there: nothing changes";
 }
+TEST_F(ScreenUiFlowTest, AButtonToASceneThatCannotBeBuiltLeavesTheScreenWorking) {
+    KZModelObjectButton* backTo = linkFlowWithBackToHud();
+    const struct {
+        const char* from;
+        KZModelObjectButton* pressed;
+    } cases[] = {{"Menu", go}, {"Options", backTo}};
+    for (const auto& c : cases) {
+        navigator()->reset();
+        if (c.pressed == go)
+            ASSERT_TRUE(navigator()->pushLinkedUi("Load"));
+        else
+            ASSERT_EQ(navigator()->navigateTo("", "Options", true), 1);
+        KZPScreenUi* shown = show();
+        ASSERT_EQ(shownKey(), c.from);
+        const std::vector<std::string> stack = navigator()->getUiStack();
+        scoreRecords.clear();
+        scoreRecords[""].coins.current = 5;
+        KZPScreenNavigator::SceneBuilders noGameField;
+        noGameField.ui = [](bool launch) { return KZPScreenUi::createScene(launch); };
+        const KZPScreenNavigator::SceneBuilders builders = KZPScreenNavigator::setSceneBuilders(noGameField);
+
+        engine::ScopedLogCapture log;
+        tap(buttonFor(shown, c.pressed));
+        runFrames(2);
+        EXPECT_EQ(running(), shown) << c.from;
+        EXPECT_EQ(navigator()->getSceneName(), "") << c.from;
+        EXPECT_EQ(navigator()->getUiStack(), stack) << c.from;
+        EXPECT_EQ(navigator()->getUiScreen(), shown) << c.from;
+        EXPECT_EQ(scoreRecords[""].coins.current, 5) << c.from << ": the scores stay";
+        const std::string refusal = "[KZPScreenNavigator] no game field for the scene World; the navigator stays";
+        EXPECT_EQ(linesWith(log, "[KZPScreenNavigator]"), std::vector<std::string>{refusal}) << c.from;
+
+        KZPScreenNavigator::setSceneBuilders(builders);
+        tap(buttonFor(shown, c.pressed));
+        runFrames(2);
+        EXPECT_EQ(navigator()->getSceneName(), "World") << c.from << ": the same button works";
+        EXPECT_EQ(navigator()->getCurrentUiName(), "Hud") << c.from;
+        ASSERT_NE(gameScreen, nullptr);
+        EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene()->getChildByTag(0), gameScreen) << c.from;
+        gameScreen = nullptr;
+    }
+}
+
 TEST_F(ScreenUiFlowTest, KeyBoundButtonsOfTheTopScreenTakeTheirKey) {
     constexpr int kKeyP = 'P';
     dynamic_cast<KZPAttributeKey*>(play->getAttributeByName("Keyboard Key"))->setValue(kKeyP);
