@@ -1,6 +1,7 @@
 #include "platform/graphics/Node.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/base/Log.h"
@@ -148,7 +149,14 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 void Node::setUserObject(Ref* object) { assignRetained(userObject, object); }
 
+void Node::checkNoPlainWalk() const {
+    // A walk over getChildren() is under way: changing the list now leaves
+    // it with invalid iterators. Walks that call out go over a snapshot.
+    assert(plainWalks == 0 && "children changed during a walk over getChildren()");
+}
+
 void Node::insertChild(Node* child, int z) {
+    checkNoPlainWalk();
     child->zOrder = z;
     auto at = std::upper_bound(children.begin(), children.end(), z,
                                [](int value, const Node* n) { return value < n->zOrder; });
@@ -193,6 +201,7 @@ void Node::detachChild(Node* child, bool cleanupChild) {
     if (cleanupChild) child->cleanup();
     auto it = std::find(children.begin(), children.end(), child);
     if (it != children.end()) {
+        checkNoPlainWalk();
         children.erase(it);
         child->setParent(nullptr);
         child->updateDisplayedOpacity(255);
@@ -220,6 +229,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
 void Node::reorderChild(Node* child, int z) {
     auto it = std::find(children.begin(), children.end(), child);
     if (it == children.end()) return;
+    checkNoPlainWalk();
     children.erase(it);
     insertChild(child, z);
 }

@@ -7,7 +7,8 @@
 //
 // A parent retains its children. Anything that walks the children while
 // calling out (visit, onEnter, onExit, cleanup) walks a ChildrenSnapshot, so
-// that children may remove themselves or others on the way.
+// that children may remove themselves or others on the way. A plain walk
+// over getChildren() must not change them: debug builds assert on that.
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,36 @@ public:
 
 private:
     std::vector<Node*> nodes;
+};
+
+// A node's children for reading, as getChildren() gives them. A walk over
+// them (begin() or rbegin() called) lasts until the range goes; debug builds
+// assert when the node's children change meanwhile, since that invalidates
+// the walk. Indexing and peeking at the ends are no walk.
+class ChildrenRange {
+public:
+    using Nodes = std::vector<Node*>;
+    ChildrenRange(const Node& owner, const Nodes& nodes) : owner(owner), nodes(nodes) {}
+    ChildrenRange(const ChildrenRange& other) : owner(other.owner), nodes(other.nodes) {}
+    ChildrenRange& operator=(const ChildrenRange&) = delete;
+    ~ChildrenRange();
+
+    Nodes::const_iterator begin() const;
+    Nodes::const_iterator end() const { return nodes.end(); }
+    Nodes::const_reverse_iterator rbegin() const;
+    Nodes::const_reverse_iterator rend() const { return nodes.rend(); }
+    std::size_t size() const { return nodes.size(); }
+    bool empty() const { return nodes.empty(); }
+    Node* front() const { return nodes.front(); }
+    Node* back() const { return nodes.back(); }
+    Node* operator[](std::size_t i) const { return nodes[i]; }
+
+private:
+    void startWalk() const;
+
+    const Node& owner;
+    const Nodes& nodes;
+    mutable bool walking = false;
 };
 
 class Node : public Ref {
@@ -126,7 +157,7 @@ public:
     virtual void addChild(Node* child, int z, int tag);
     void addChild(Node* child, int z) { addChild(child, z, child ? child->tag : invalidTag); }
     void addChild(Node* child) { addChild(child, child ? child->zOrder : 0); }
-    const std::vector<Node*>& getChildren() const { return children; }
+    ChildrenRange getChildren() const { return ChildrenRange(*this, children); }
     unsigned getChildrenCount() const { return static_cast<unsigned>(children.size()); }
     // The first child with the tag, or null.
     Node* getChildByTag(int tag) const;
@@ -237,9 +268,35 @@ private:
 
     Node* parent = nullptr;
     std::vector<Node*> children;  // retained, in z order
+    friend class ChildrenRange;
+    mutable unsigned plainWalks = 0;  // ChildrenRange walks in progress (debug builds)
+    void checkNoPlainWalk() const;
 
     Scheduler* scheduler;
     ActionManager* actionManager;
 };
+
+inline void ChildrenRange::startWalk() const {
+#ifndef NDEBUG
+    if (!walking) ++owner.plainWalks;
+    walking = true;
+#endif
+}
+
+inline ChildrenRange::~ChildrenRange() {
+#ifndef NDEBUG
+    if (walking) --owner.plainWalks;
+#endif
+}
+
+inline ChildrenRange::Nodes::const_iterator ChildrenRange::begin() const {
+    startWalk();
+    return nodes.begin();
+}
+
+inline ChildrenRange::Nodes::const_reverse_iterator ChildrenRange::rbegin() const {
+    startWalk();
+    return nodes.rbegin();
+}
 
 }  // namespace engine

@@ -342,4 +342,44 @@ TEST_F(NodeTest, ChildrenMayRemoveThemselvesAndSiblingsWhileCalled) {
     scene->release();
 }
 
+#ifndef NDEBUG
+TEST_F(NodeTest, ChangingTheChildrenDuringAPlainWalkIsCaughtInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* what;
+        std::function<void(Node* parent, Node* child)> change;
+    } cases[] = {
+        {"add", [](Node* parent, Node*) { parent->addChild(Node::create()); }},
+        {"remove", [](Node* parent, Node* child) { parent->removeChild(child); }},
+        {"reorder", [](Node* parent, Node* child) { parent->reorderChild(child, 5); }},
+        {"remove all", [](Node* parent, Node*) { parent->removeAllChildren(); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                Node* parent = Node::create();
+                parent->addChild(Node::create());
+                parent->addChild(Node::create());
+                for (Node* child : parent->getChildren()) c.change(parent, child);
+            },
+            "during a walk over getChildren")
+            << c.what;
+    }
+}
+#endif
+
+TEST_F(NodeTest, PeekingAtTheChildrenOrAFinishedWalkLeavesThemFreeToChange) {
+    Node* parent = Node::create();
+    Node* first = Node::create();
+    parent->addChild(first);
+    parent->addChild(Node::create());
+    std::size_t walked = 0;
+    for (Node* child : parent->getChildren()) walked += child->getParent() == parent;
+    EXPECT_EQ(walked, 2u);
+    parent->reorderChild(parent->getChildren().front(), 3);
+    parent->removeChild(parent->getChildren()[0]);
+    EXPECT_EQ(parent->getChildren().size(), 1u);
+    EXPECT_EQ(parent->getChildren().back(), first);
+}
+
 }  // namespace
