@@ -18,6 +18,12 @@ protected:
     }
 
     KZModelLinker* linker() { return create<KZModelLinker>("KZModelLinker"); }
+    KZModelLinker* linker(KZModel* a, KZModel* b) {
+        KZModelLinker* made = linker();
+        made->setObjectA(a);
+        made->setObjectB(b);
+        return made;
+    }
 
     static Dictionary* parse(const std::string& body) {
         return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
@@ -70,9 +76,7 @@ TEST_F(LinkerTest, ConnectionsWriteEachObjectThatIsSet) {
         {a, b, {"id", "objectA", "objectB"}},
     };
     for (const auto& c : cases) {
-        KZModelLinker* written = linker();
-        written->setObjectA(c.a);
-        written->setObjectB(c.b);
+        KZModelLinker* written = linker(c.a, c.b);
         const Dictionary* dictionary = written->getConnectionsDictionary();
         EXPECT_EQ(dictionary->allKeys(), c.keys);
         if (c.a) {
@@ -129,9 +133,7 @@ TEST_F(LinkerTest, ACloneSharesTheObjectsAndCopiesTheValues) {
 TEST_F(LinkerTest, AnObjectThatLeavesTheRegistryReadsAsNoObject) {
     KZModel* a = create<TestModel>("TestModel");
     KZModel* b = create<TestModel>("TestModel");
-    KZModelLinker* joint = linker();
-    joint->setObjectA(a);
-    joint->setObjectB(b);
+    KZModelLinker* joint = linker(a, b);
     a->remove();
     a->release();
     b->remove();
@@ -145,9 +147,7 @@ TEST_F(LinkerTest, AnObjectThatLeavesTheRegistryReadsAsNoObject) {
 TEST_F(LinkerTest, LinkersSurviveAWriteAndALoad) {
     KZModel* a = create<TestModel>("TestModel");
     KZModel* b = create<TestModel>("TestModel");
-    KZModelLinker* both = linker();
-    both->setObjectA(a);
-    both->setObjectB(b);
+    KZModelLinker* both = linker(a, b);
     speed(both)->setValue(-2);
     dynamic_cast<KZPAttributeBoolean*>(both->getAttributeByName("Button Activated"))->setValue(true);
     KZModelLinker* half = linker();
