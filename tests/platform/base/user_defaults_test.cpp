@@ -182,7 +182,9 @@ TEST(UserDataDirectory, FollowsXdgDataHomeElseHome) {
 
 // A child process saves in a loop and is killed at random moments; every
 // state found on disk afterwards must be one complete save, never a mix and
-// never a file that does not parse.
+// never a file that does not parse. The child reports each finished save
+// through a pipe, and the kill comes only after the first one, so that on a
+// loaded machine every attempt still lands inside a later save.
 TEST_F(StoreFixture, KilledWhileSavingLeavesACompleteState) {
     constexpr int keys = 200;
     constexpr int rounds = 60;
@@ -190,11 +192,13 @@ TEST_F(StoreFixture, KilledWhileSavingLeavesACompleteState) {
 
     std::mt19937 random(12345);
     int lastRound = 0;
-    int killedAfterASave = 0;
     for (int attempt = 0; attempt < rounds; ++attempt) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved[0]);
             UserDefaults store;
             point(store);
             int round = store.getIntegerForKey("round");
@@ -203,27 +207,30 @@ TEST_F(StoreFixture, KilledWhileSavingLeavesACompleteState) {
                 store.setIntegerForKey("round", round);
                 for (int k = 0; k < keys; ++k) store.setStringForKey("key" + std::to_string(k), valueFor(round, k));
                 if (!store.flush()) _exit(1);
+                const char mark = 1;
+                if (write(saved[1], &mark, 1) != 1) _exit(1);
             }
         }
+        close(saved[1]);
+        char mark = 0;
+        const bool savedOnce = read(saved[0], &mark, 1) == 1;
         usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
         ASSERT_EQ(kill(child, SIGKILL), 0);
+        close(saved[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+        ASSERT_TRUE(savedOnce && WIFSIGNALED(status)) << "the saving child stopped by itself";
 
         ScopedLogCapture log;
         UserDefaults store;
         point(store);
         const int round = store.getIntegerForKey("round");
         ASSERT_FALSE(fs::exists(filePath() + ".corrupt")) << "attempt " << attempt;
-        ASSERT_GE(round, lastRound);
-        if (round > lastRound) ++killedAfterASave;
-        if (round == 0) continue;
+        ASSERT_GT(round, lastRound) << "attempt " << attempt << " lost a finished save";
         for (int k = 0; k < keys; ++k)
             ASSERT_EQ(store.getStringForKey("key" + std::to_string(k)), valueFor(round, k))
                 << "attempt " << attempt << " key " << k;
         lastRound = round;
         AutoreleasePool::sharedPool().drain();
     }
-    EXPECT_GT(killedAfterASave, rounds / 4) << "the child rarely got a save done; the test proves little";
 }
