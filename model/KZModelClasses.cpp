@@ -16,10 +16,8 @@
 #include "model/media/KZModelSprite.h"
 #include "model/media/KZModelSpriteContainer.h"
 
-namespace {
-
 // What the screen-flow nodes read of their screens.
-KZNodeScreenHooks screenHooks() {
+KZNodeScreenHooks screenModelHooks() {
     KZNodeScreenHooks hooks;
     hooks.childrenOfClass = [](KZModel* screen, const std::string& className) {
         auto* typed = dynamic_cast<KZModelScreen*>(screen);
@@ -35,8 +33,6 @@ KZNodeScreenHooks screenHooks() {
     return hooks;
 }
 
-}  // namespace
-
 void KZModelController::registerModelClasses() {
     // The bases (KZModel, KZModelCompound, KZModelComponent) are not
     // registered: records of those classes are skipped.
@@ -46,8 +42,6 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZNodeScene", [] { return new KZNodeScene("KZNodeScene"); });
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
     registerFactory("KZNodeUIStart", [] { return new KZNodeUIStart("KZNodeUIStart"); });
-    setCacheRebuild(KZModelCache::UiNodes, updateUiNodeCaches);
-    setNodeScreenHooks(screenHooks());
     registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
     // A placed-asset record becomes a plain placed object.
     registerFactory("KZModelObjectAsset", [] { return new KZModelObject("KZModelObject", "Untitled"); });

@@ -138,10 +138,6 @@ KZModelGeneralSettings::KZModelGeneralSettings()
     key("Jump Key", 74);
 
     sharedSettings = this;
-    setDataVersionSource([]() -> std::optional<std::string> {
-        if (!sharedSettings) return std::nullopt;
-        return sharedSettings->getDataVersionString();
-    });
 }
 
 KZModelGeneralSettings::~KZModelGeneralSettings() {
@@ -152,8 +148,14 @@ KZModelGeneralSettings::~KZModelGeneralSettings() {
 
 KZModelGeneralSettings* KZModelGeneralSettings::sharedGeneralSettings() { return sharedSettings; }
 
-void KZModelGeneralSettings::setWorldSettingsPurge(std::function<void()> purge) {
-    worldSettingsPurge() = std::move(purge);
+std::optional<std::string> KZModelGeneralSettings::sharedDataVersion() {
+    if (!sharedSettings) return std::nullopt;
+    return sharedSettings->getDataVersionString();
+}
+
+std::function<void()> KZModelGeneralSettings::setWorldSettingsPurge(std::function<void()> purge) {
+    std::swap(worldSettingsPurge(), purge);
+    return purge;
 }
 
 engine::Dictionary* KZModelGeneralSettings::getDictionary() {

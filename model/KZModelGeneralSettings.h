@@ -4,6 +4,7 @@
 // Besides its attributes it keeps a few plain keys and still takes the flat
 // keys of an older file layout, which win over the attributes' own entries.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "model/KZModel.h"
@@ -22,9 +23,13 @@ public:
     // The most recently constructed settings; null before the first and
     // after that one is destroyed.
     static KZModelGeneralSettings* sharedGeneralSettings();
+    // The shared settings' "_vzVersion" text; nothing without shared
+    // settings. The registry's data version source (setDataVersionSource).
+    static std::optional<std::string> sharedDataVersion();
     // Drops the shared world settings after each read, so that they are
-    // rebuilt from the new values. The game layer installs it.
-    static void setWorldSettingsPurge(std::function<void()> purge);
+    // rebuilt from the new values. The game layer's answer; returns the one
+    // it replaces.
+    static std::function<void()> setWorldSettingsPurge(std::function<void()> purge);
 
     void initWithDictionary(const engine::Dictionary* dictionary) override;
     engine::Dictionary* getDictionary() override;

@@ -5,8 +5,9 @@
 // screen, a scene's "UI", the start node's "Load") hold the links.
 //
 // The screen models live above this file in the model code. What a node
-// needs of them goes through KZNodeScreenHooks, which the screen model fills
-// in; until then a node keeps its saved ports and adds none.
+// needs of them goes through KZNodeScreenHooks, which the player's wiring
+// fills in with the screen models' answers; until then a node keeps its
+// saved ports and adds none.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct KZNodeScreenHooks {
 
 // Returns the hooks it replaces.
 KZNodeScreenHooks setNodeScreenHooks(KZNodeScreenHooks hooks);
+// The screen models' answers (defined with the class table); the player's
+// wiring installs them.
+KZNodeScreenHooks screenModelHooks();
 
 // A node stands for a screen model (a UI screen or a game-field scene, which
 // derives from it); nothing else.

@@ -15,7 +15,6 @@
 #include "player/EventHandler.h"
 #include "player/InputSystem.h"
 #include "player/WindowMode.h"
-#include "progress/ModelQueries.h"
 #include "progress/SettingsController.h"
 
 namespace {
@@ -45,7 +44,6 @@ int runPlayer(engine::Application& application) {
     engine::UserDefaults::sharedUserDefaults().setStoreName(name);
     KZPSettingsController* progress = KZPSettingsController::sharedSettingsController();
     progress->load();
-    installSavedProgressQueries();
 
     engine::GLView* view = engine::GLView::sharedOpenGLView();
     if (!view->openWindow(name, 640, 480)) {

@@ -2,6 +2,7 @@
 // game is the data beside the executable.
 #include "player/PlayerMain.h"
 #include "shell/KZPAppDelegate.h"
+#include "shell/KZPLayerWiring.h"
 
 namespace {
 
@@ -11,4 +12,7 @@ KZPAppDelegate appDelegate;
 
 }  // namespace
 
-int main() { return runPlayer(appDelegate); }
+int main() {
+    const KZPLayerWiring wiring = connectLayers();
+    return runPlayer(appDelegate);
+}

@@ -9,8 +9,3 @@ bool KZPSettingsMuteFlags::areEffectsMuted() const {
 bool KZPSettingsMuteFlags::isMusicMuted() const {
     return KZPSettingsController::sharedSettingsController()->muteBackgroundSound;
 }
-
-void installSettingsMuteFlags() {
-    static const KZPSettingsMuteFlags flags;
-    KZModelSound::setMuteFlags(&flags);
-}

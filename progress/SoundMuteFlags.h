@@ -1,6 +1,6 @@
 #pragma once
 // The sound models obey the two mute switches of the saved settings; they
-// read them through this, which the shell installs at start.
+// read them through this, which the player's wiring installs.
 #include "model/media/KZModelSound.h"
 
 class KZPSettingsMuteFlags : public KZSoundMuteFlags {
@@ -10,6 +10,3 @@ public:
     bool areEffectsMuted() const override;
     bool isMusicMuted() const override;
 };
-
-// Gives the sound models one process-wide KZPSettingsMuteFlags.
-void installSettingsMuteFlags();

@@ -18,7 +18,6 @@
 #include "ui/KZPGameScreen.h"
 #include "ui/KZPPlatformServices.h"
 #include "ui/KZPScreenNavigator.h"
-#include "ui/KZPScreenUi.h"
 
 namespace {
 
@@ -45,13 +44,6 @@ KZPAppDelegate::KZPAppDelegate() = default;
 // application object is destroyed, and the hook holds nothing of this one.
 KZPAppDelegate::~KZPAppDelegate() = default;
 
-void KZPAppDelegate::connectScreens() {
-    KZPScreenNavigator::SceneBuilders builders;
-    builders.ui = [](bool launchMode) { return KZPScreenUi::createScene(launchMode); };
-    KZPScreenNavigator::setSceneBuilders(builders);
-    KZPScreenUi::setLoadingStep([this] { loadGameData(); });
-}
-
 bool KZPAppDelegate::applicationDidFinishLaunching() {
     debugLog("[KZPAppDelegate] game loading: start");
     engine::randomSeed(static_cast<unsigned>(std::time(nullptr)));
@@ -70,7 +62,6 @@ bool KZPAppDelegate::applicationDidFinishLaunching() {
     else
         view->setDesignResolutionSize(640, 1136, policyFor(adjustment));
 
-    connectScreens();
     if (!audioHook)
         audioHook = director->addFrameHook([](float) { engine::AudioEngine::sharedAudioEngine().update(); });
 

@@ -5,6 +5,8 @@
 // and, when every file is read, the player goes to the first screen of the
 // screen flow. Going to the background pauses a running game field, saves
 // the progress and stops the frames and the sounds; coming back undoes it.
+// The scenes and the loading step reach it through the layers' wiring
+// (shell/KZPLayerWiring.h), which must be connected first.
 #include "platform/window/Application.h"
 
 class KZPAppDelegate : public engine::Application {
@@ -20,10 +22,6 @@ public:
     // the flow names none it stays on the launch screen and loads no more.
     void loadGameData();
     bool isLoadingDone() const { return loadingDone; }
-
-    // Installs the scene builders and the launch screen's loading step
-    // (launching does it; tests that skip launching call it).
-    void connectScreens();
 
 private:
     void showFirstScreen();

@@ -5,7 +5,6 @@
 #include "model/attributes/KZPAttributeAction.h"
 #include "model/classes/KZModelScreen.h"
 #include "platform/graphics/Scene.h"
-#include "progress/ProgressLinks.h"
 #include "progress/ScoreRecords.h"
 #include "ui/KZPGameScreen.h"
 #include "ui/KZPSwitchStates.h"
@@ -69,10 +68,7 @@ std::function<int(KZModel*)> KZPScreenNavigator::setSectionParentReader(std::fun
     return reader;
 }
 
-KZPScreenNavigator::KZPScreenNavigator() {
-    reset();
-    progressLinks().currentSceneName = [this] { return sceneName; };
-}
+KZPScreenNavigator::KZPScreenNavigator() { reset(); }
 
 void KZPScreenNavigator::reset() {
     sceneName.clear();

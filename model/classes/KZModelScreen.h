@@ -79,7 +79,7 @@ public:
     static KZModelScreen* findScreenOfChild(const KZModel* model);
 
     // Whether the saved progress says ads are removed. Unset: they are not.
-    // The saved-progress layer installs it; returns what it replaces.
+    // The player's wiring asks the saved progress; returns what it replaces.
     static std::function<bool()> setAdsRemovedQuery(std::function<bool()> query);
 
     // Run-time only: showings counted toward the ad frequencies.

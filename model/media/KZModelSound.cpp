@@ -1,5 +1,7 @@
 #include "model/media/KZModelSound.h"
 
+#include <utility>
+
 #include "model/KZLinkedModel.h"
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeValues.h"
@@ -26,7 +28,9 @@ KZModelSound::~KZModelSound() {
     else audio().uncacheEffect(getFilePath());
 }
 
-void KZModelSound::setMuteFlags(const KZSoundMuteFlags* flags) { muteFlags = flags; }
+const KZSoundMuteFlags* KZModelSound::setMuteFlags(const KZSoundMuteFlags* flags) {
+    return std::exchange(muteFlags, flags);
+}
 
 void KZModelSound::initWithDictionary(const engine::Dictionary* dictionary) {
     KZModel::initWithDictionary(dictionary);

@@ -26,8 +26,8 @@ public:
     // file from the effects cache.
     ~KZModelSound() override;
 
-    // Not owned; null: nothing is muted.
-    static void setMuteFlags(const KZSoundMuteFlags* flags);
+    // Not owned; null: nothing is muted. Returns the flags it replaces.
+    static const KZSoundMuteFlags* setMuteFlags(const KZSoundMuteFlags* flags);
 
     void initWithDictionary(const engine::Dictionary* dictionary) override;
     engine::Dictionary* getDictionary() override;

@@ -8,6 +8,8 @@
 
 #include "model/KZModelCompound.h"
 #include "model/KZModelController.h"
+#include "model/KZModelGeneralSettings.h"
+#include "model/KZNode.h"
 #include "model/attributes/KZPAttributeString.h"
 #include "model/classes/KZModelComponent.h"
 #include "platform/base/FileUtils.h"
@@ -47,6 +49,7 @@ protected:
             savedRebuilds[i] = controller->setCacheRebuild(static_cast<KZModelCache>(i), nullptr);
         savedLister = controller->setParticleEmittersLister(nullptr);
         savedVersionSource = setDataVersionSource(nullptr);
+        savedScreenHooks = setNodeScreenHooks(KZNodeScreenHooks());
         controller->clean();
         engine::FileUtils::sharedFileUtils().setResourceRoot(data.path());
     }
@@ -58,7 +61,17 @@ protected:
             controller->setCacheRebuild(static_cast<KZModelCache>(i), std::move(savedRebuilds[i]));
         controller->setParticleEmittersLister(std::move(savedLister));
         setDataVersionSource(std::move(savedVersionSource));
+        setNodeScreenHooks(std::move(savedScreenHooks));
         engine::FileUtils::sharedFileUtils().setResourceRoot("");
+    }
+
+    // The real class table, with what its classes answer the registry and
+    // the screen-flow nodes, as the player's wiring installs it.
+    void useRealClasses() {
+        controller->registerModelClasses();
+        controller->setCacheRebuild(KZModelCache::UiNodes, updateUiNodeCaches);
+        setNodeScreenHooks(screenModelHooks());
+        setDataVersionSource(KZModelGeneralSettings::sharedDataVersion);
     }
 
     static KZModelController::FactoryList testFactories() {
@@ -96,4 +109,5 @@ private:
     KZModelController::CacheRebuild savedRebuilds[static_cast<int>(KZModelCache::Count)];
     KZModelController::EmittersLister savedLister;
     KZDataVersionSource savedVersionSource;
+    KZNodeScreenHooks savedScreenHooks;
 };

@@ -17,7 +17,7 @@ protected:
         ModelFixture::SetUp();
         // The real table (the node classes and their cache rebuild); the
         // game-field scene is a screen model under its own class name.
-        controller->registerModelClasses();
+        useRealClasses();
         controller->registerFactory("KZModelScreenScene", [] { return new KZModelScreen("KZModelScreenScene"); });
         KZNodeScreenHooks hooks;
         hooks.childrenOfClass = [this](KZModel* screen, const std::string& className) {
@@ -27,12 +27,7 @@ protected:
         hooks.refreshButtonsBackTo = [this](KZModel* screen, KZNode* node) {
             refreshed.push_back(screen->getName() + "<" + node->getName());
         };
-        savedHooks = setNodeScreenHooks(hooks);
-    }
-
-    void TearDown() override {
-        setNodeScreenHooks(std::move(savedHooks));
-        ModelFixture::TearDown();
+        setNodeScreenHooks(hooks);
     }
 
     template <class T>
@@ -74,7 +69,4 @@ protected:
     std::map<std::pair<std::string, std::string>, std::vector<KZModel*>> children;
     std::set<KZModel*> withoutPort;
     std::vector<std::string> refreshed;
-
-private:
-    KZNodeScreenHooks savedHooks;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "model/KZModelGeneralSettings.h"
@@ -21,6 +23,7 @@ protected:
     void SetUp() override {
         ModelFixture::SetUp();
         controller->registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
+        setDataVersionSource(KZModelGeneralSettings::sharedDataVersion);
     }
 
     KZModelGeneralSettings* settings() { return create<KZModelGeneralSettings>("KZModelGeneralSettings"); }
@@ -255,12 +258,12 @@ TEST_F(GeneralSettingsTest, DestroyedSettingsAreNoLongerShared) {
 
 TEST_F(GeneralSettingsTest, EveryReadDropsTheSharedWorldSettings) {
     int purges = 0;
-    KZModelGeneralSettings::setWorldSettingsPurge([&purges] { ++purges; });
+    const auto saved = KZModelGeneralSettings::setWorldSettingsPurge([&purges] { ++purges; });
     KZModelGeneralSettings* read = settings();
     read->initWithDictionary(record(""));
     read->initWithDictionary(record(key("jumpKey", "75")));
     EXPECT_EQ(purges, 2);
-    KZModelGeneralSettings::setWorldSettingsPurge(nullptr);
+    KZModelGeneralSettings::setWorldSettingsPurge(saved);
 }
 
 }  // namespace

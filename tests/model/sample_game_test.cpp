@@ -51,7 +51,7 @@ class SampleGameTest : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
-        controller->registerModelClasses();
+        useRealClasses();
         engine::FileUtils::sharedFileUtils().setResourceRoot(sampleRoot);
         controller->setCachesEnabled(false, false);
         for (int step = 0; step < 1000 && !loaded; ++step) loaded = controller->loadStep("data");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "model/KZModel.h"
 #include "model/KZModelController.h"
@@ -22,7 +23,7 @@ namespace progresstest {
 class ProgressFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        progressLinks() = KZPProgressLinks();
+        savedLinks = std::exchange(progressLinks(), KZPProgressLinks());
         progressLinks().dataVersion = [] { return std::string("1.0.0"); };
         progressLinks().calendarTime = [this] { return now; };
         clearState();
@@ -33,7 +34,7 @@ protected:
         clearState();
         engine::UserDefaults::sharedUserDefaults().setDataDirectory("");
         engine::UserDefaults::sharedUserDefaults().setStoreName("player");
-        progressLinks() = KZPProgressLinks();
+        progressLinks() = std::move(savedLinks);
     }
 
     static void clearState() {
@@ -97,6 +98,9 @@ protected:
     testsupport::TempDir dir;
     std::string storeName = "progress-test";
     int64_t now = 1000;
+
+private:
+    KZPProgressLinks savedLinks;
 };
 
 }  // namespace progresstest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "progress/ProgressLinks.h"
 #include "progress/ScoreRecords.h"
 
@@ -10,15 +12,16 @@ protected:
     void SetUp() override {
         scoreRecords.clear();
         checkpointRecords.clear();
-        progressLinks() = KZPProgressLinks();
+        savedLinks = std::exchange(progressLinks(), KZPProgressLinks());
         progressLinks().currentSceneName = [this] { return scene; };
         progressLinks().dataVersion = [this] { return version; };
     }
     void TearDown() override {
         scoreRecords.clear();
         checkpointRecords.clear();
-        progressLinks() = KZPProgressLinks();
+        progressLinks() = std::move(savedLinks);
     }
+    KZPProgressLinks savedLinks;
     std::string scene;
     std::string version = "1.2.0";
 };

@@ -9,14 +9,20 @@ namespace {
 
 class SoundMuteFlagsTest : public progresstest::ProgressFixture {
 protected:
+    void SetUp() override {
+        ProgressFixture::SetUp();
+        savedFlags = KZModelSound::setMuteFlags(&flags);
+    }
     void TearDown() override {
-        KZModelSound::setMuteFlags(nullptr);
+        KZModelSound::setMuteFlags(savedFlags);
         ProgressFixture::TearDown();
     }
+
+    const KZPSettingsMuteFlags flags;
+    const KZSoundMuteFlags* savedFlags = nullptr;
 };
 
 TEST_F(SoundMuteFlagsTest, SoundsFollowTheSharedControllersSwitches) {
-    installSettingsMuteFlags();
     KZModelSound* sound = engine::autoreleased(new KZModelSound());
     KZPSettingsController::sharedSettingsController()->muteEffectsSound = true;
     EXPECT_EQ(sound->playEffect(false), -1);
@@ -26,7 +32,6 @@ TEST_F(SoundMuteFlagsTest, SoundsFollowTheSharedControllersSwitches) {
     sound->playBackgroundMusic(true);  // only remembered
     EXPECT_TRUE(sound->isBackgroundMusic());
     EXPECT_FALSE(sound->isPlaying());
-    const KZPSettingsMuteFlags flags;
     EXPECT_FALSE(flags.areEffectsMuted());
     EXPECT_TRUE(flags.isMusicMuted());
 }

@@ -21,7 +21,6 @@ protected:
         engine::UserDefaults::sharedUserDefaults().setDataDirectory(userData.path());
     }
     void TearDown() override {
-        KZPScreenUi::setLoadingStep(nullptr);
         engine::UserDefaults::sharedUserDefaults().setDataDirectory("");
         UiFixture::TearDown();
     }

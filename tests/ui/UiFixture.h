@@ -1,7 +1,8 @@
 #pragma once
-// The real model classes in a fresh registry, a screen flow built in code,
-// the navigator back at the launch screen, and a headless view and director
-// with the landscape design resolution.
+// The real model classes in a fresh registry, the layers wired as the
+// player wires them (with game fields that only record what they are asked),
+// a screen flow built in code, the navigator back at the launch screen, and
+// a headless view and director with the landscape design resolution.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -27,6 +28,7 @@
 #include "platform/window/GLView.h"
 #include "progress/ScoreRecords.h"
 #include "progress/SettingsController.h"
+#include "shell/KZPLayerWiring.h"
 #include "tests/model/ModelFixture.h"
 #include "ui/KZPGameScreen.h"
 #include "ui/KZPInputController.h"
@@ -65,6 +67,7 @@ protected:
     void SetUp() override {
         ModelFixture::SetUp();
         controller->registerModelClasses();
+        wiring = connectLayers();
         // Game scenes are screen models under their own class name.
         if (!controller->hasFactory("KZModelScreenScene"))
             controller->registerFactory("KZModelScreenScene", [] { return new KZModelScreen("KZModelScreenScene"); });
@@ -76,21 +79,21 @@ protected:
         view->setFrameSize(1136, 640);
         view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::showAll);
         engine::Director::sharedDirector()->setOpenGLView(view);
-        KZPScreenNavigator::SceneBuilders builders;
-        builders.ui = [](bool launch) { return KZPScreenUi::createScene(launch); };
+        // The wired builders, and game fields that only record; disconnecting
+        // the wiring puts the earlier builders back.
+        KZPScreenNavigator::SceneBuilders builders = KZPScreenNavigator::setSceneBuilders({});
         builders.game = [this] {
             engine::Scene* scene = engine::Scene::create();
             gameScreen = TestGameScreen::create();
             scene->addChild(gameScreen, 0, 0);
             return scene;
         };
-        savedBuilders = KZPScreenNavigator::setSceneBuilders(builders);
+        KZPScreenNavigator::setSceneBuilders(builders);
     }
 
     void TearDown() override {
         engine::Director::sharedDirector()->purgeScenes();
         navigator()->reset();
-        KZPScreenNavigator::setSceneBuilders(savedBuilders);
         KZPInputController::purgeSharedController();
         KZPSettingsController::purgeSharedSettingsController();
         scoreRecords.clear();
@@ -98,6 +101,7 @@ protected:
         engine::SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
         engine::TextureCache::sharedTextureCache()->removeAllTextures();
         engine::AutoreleasePool::sharedPool().drain();
+        wiring.disconnect();
         ModelFixture::TearDown();
     }
 
@@ -229,5 +233,5 @@ protected:
     bool atlasLoaded = false;
 
 private:
-    KZPScreenNavigator::SceneBuilders savedBuilders;
+    KZPLayerWiring wiring;
 };

@@ -32,7 +32,7 @@ class ButtonTest : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
-        controller->registerModelClasses();
+        useRealClasses();
     }
 
     KZModelObjectButton* button(const std::string& action = "kNoAction") {

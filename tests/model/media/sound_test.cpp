@@ -26,11 +26,11 @@ protected:
     void SetUp() override {
         MediaFixture::SetUp();
         AudioEngine::purgeSharedAudioEngine();
-        KZModelSound::setMuteFlags(&mute);
+        savedFlags = KZModelSound::setMuteFlags(&mute);
     }
     void TearDown() override {
         MediaFixture::TearDown();  // the sounds go first
-        KZModelSound::setMuteFlags(nullptr);
+        KZModelSound::setMuteFlags(savedFlags);
         AudioEngine::purgeSharedAudioEngine();
     }
 
@@ -54,6 +54,7 @@ protected:
 
     testsupport::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     MuteSwitches mute;
+    const KZSoundMuteFlags* savedFlags = nullptr;
 };
 
 TEST_F(SoundTest, FilePathFromIdAndFormat) {

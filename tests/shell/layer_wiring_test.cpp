@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "model/KZModelGeneralSettings.h"
+#include "model/KZNode.h"
+#include "model/attributes/KZPAttributeEnum.h"
+#include "model/classes/KZModelObjectButton.h"
+#include "model/classes/KZModelScreen.h"
+#include "model/media/KZModelSound.h"
+#include "platform/base/PropertyList.h"
+#include "progress/ProgressLinks.h"
+#include "progress/SettingsController.h"
+#include "shell/KZPLayerWiring.h"
+#include "tests/model/ModelFixture.h"
+#include "ui/KZPScreenNavigator.h"
+#include "ui/KZPScreenUi.h"
+
+namespace {
+
+// The real model classes, the layers not connected until a test connects
+// them.
+class LayerWiringTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        controller->registerModelClasses();
+        navigator()->reset();
+        KZPSettingsController::purgeSharedSettingsController();
+    }
+    void TearDown() override {
+        wiring.disconnect();
+        navigator()->reset();
+        KZPSettingsController::purgeSharedSettingsController();
+        ModelFixture::TearDown();
+    }
+
+    static KZPScreenNavigator* navigator() { return KZPScreenNavigator::sharedScreenNavigator(); }
+    static KZPSettingsController* progress() { return KZPSettingsController::sharedSettingsController(); }
+
+    KZPLayerWiring wiring;
+};
+
+TEST_F(LayerWiringTest, TheLowerLayersQuestionsAreAnsweredOnceConnected) {
+    wiring = connectLayers();
+
+    // The models ask whichever settings controller is the shared one.
+    auto* screen = create<KZModelScreen>("KZModelScreen");
+    static_cast<KZPAttributeEnum*>(screen->getAttributeByName("Ad Banner"))->setValue("kAdMob");
+    progress()->setAdsRemoved(true);
+    EXPECT_FALSE(screen->willShowBanner());
+    KZPSettingsController::purgeSharedSettingsController();  // the fresh one has not bought them
+    EXPECT_TRUE(screen->willShowBanner());
+    progress()->muteEffectsSound = true;
+    EXPECT_EQ(create<KZModelSound>(KZModelSound::kClassName)->playEffect(false), -1);
+
+    // The saved progress keeps its scores under the shared navigator's scene.
+    navigator()->setCurrentScene("World 2");
+    EXPECT_EQ(linkedCurrentSceneName(), "World 2");
+    navigator()->reset();
+    EXPECT_EQ(linkedCurrentSceneName(), "");
+
+    // The registry reads the data version of the general settings.
+    create<KZModelGeneralSettings>("KZModelGeneralSettings")
+        ->initWithDictionary(engine::dictionaryWithContentsOfString(
+            "<plist version=\"1.0\"><dict><key>_vzVersion</key><string>3.1.4</string></dict></plist>"));
+    int major = 0, minor = 0, patch = 0;
+    getDataVersion(major, minor, patch);
+    EXPECT_EQ(std::make_tuple(major, minor, patch), std::make_tuple(3, 1, 4));
+
+    // A node gives its screen's buttons their ports.
+    auto* button = create<KZModelObjectButton>("KZModelObjectButton");
+    button->getNameAttribute()->setValue("Play");
+    screen->appendChild(button);
+    auto* node = create<KZNodeUI>("KZNodeUI");
+    node->setLinkedScreen(screen);
+    node->updateActionPorts();
+    EXPECT_NE(node->getAttributeByName("Play"), nullptr);
+}
+
+TEST_F(LayerWiringTest, DisconnectingPutsBackTheHooksThatWereThere) {
+    // Hooks a test had installed before connecting.
+    struct Silence : KZSoundMuteFlags {
+        bool areEffectsMuted() const override { return true; }
+        bool isMusicMuted() const override { return true; }
+    } silence;
+    const KZSoundMuteFlags* flags = KZModelSound::setMuteFlags(&silence);
+    auto adsQuery = KZModelScreen::setAdsRemovedQuery([] { return true; });
+    auto sceneName = std::exchange(progressLinks().currentSceneName, [] { return std::string("Before"); });
+    int steps = 0;
+    auto step = KZPScreenUi::setLoadingStep([&steps] { ++steps; });
+    setDataVersionSource([] { return std::optional<std::string>("9.8.7"); });
+
+    wiring = connectLayers();
+    EXPECT_EQ(linkedCurrentSceneName(), "");
+    wiring.disconnect();
+
+    auto* screen = create<KZModelScreen>("KZModelScreen");
+    static_cast<KZPAttributeEnum*>(screen->getAttributeByName("Ad Banner"))->setValue("kAdMob");
+    EXPECT_FALSE(screen->willShowBanner());
+    EXPECT_EQ(create<KZModelSound>(KZModelSound::kClassName)->playEffect(false), -1);
+    EXPECT_EQ(linkedCurrentSceneName(), "Before");
+    int major = 0, minor = 0, patch = 0;
+    getDataVersion(major, minor, patch);
+    EXPECT_EQ(std::make_tuple(major, minor, patch), std::make_tuple(9, 8, 7));
+    const auto mine = KZPScreenUi::setLoadingStep(std::move(step));
+    ASSERT_TRUE(mine);
+    mine();
+    EXPECT_EQ(steps, 1);
+
+    KZModelSound::setMuteFlags(flags);
+    KZModelScreen::setAdsRemovedQuery(std::move(adsQuery));
+    progressLinks().currentSceneName = std::move(sceneName);
+}
+
+}  // namespace
