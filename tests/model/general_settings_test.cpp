@@ -256,6 +256,14 @@ TEST_F(GeneralSettingsTest, DestroyedSettingsAreNoLongerShared) {
     EXPECT_EQ(std::make_tuple(major, minor, patch), std::make_tuple(2, 0, 0));
 }
 
+TEST_F(GeneralSettingsTest, MakingSettingsLeavesTheRegistrysDataVersionSourceAlone) {
+    setDataVersionSource([] { return std::optional<std::string>("7.7.7"); });
+    settings()->initWithDictionary(record(key("_vzVersion", "3.1.4")));
+    int major = 0, minor = 0, patch = 0;
+    getDataVersion(major, minor, patch);
+    EXPECT_EQ(std::make_tuple(major, minor, patch), std::make_tuple(7, 7, 7));
+}
+
 TEST_F(GeneralSettingsTest, EveryReadDropsTheSharedWorldSettings) {
     int purges = 0;
     const auto saved = KZModelGeneralSettings::setWorldSettingsPurge([&purges] { ++purges; });

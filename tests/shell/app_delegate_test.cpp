@@ -107,6 +107,15 @@ TEST_F(AppDelegateTest, LoadingTheSampleGameEndsOnItsMainMenu) {
     EXPECT_FALSE(log.contains("ERROR! Failed"));
 }
 
+TEST_F(AppDelegateTest, TheLaunchScreensFramesLoadTheGameThroughTheApplication) {
+    useSampleGame();
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    for (int frame = 0; frame < 5000 && !delegate.isLoadingDone(); ++frame) runFrames(1);
+    ASSERT_TRUE(delegate.isLoadingDone());
+    runFrames(1);
+    EXPECT_EQ(shownKey(), "Main Menu");
+}
+
 TEST_F(AppDelegateTest, WithoutAStartTargetLoadingStopsOnTheLaunchScreen) {
     useSampleGame();
     fs::remove(data.path() + "/data/KZNodeUI.0.attributes.xml");
