@@ -40,6 +40,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/PropertyList.h"
 #include "platform/base/Random.h"
+#include "shell/KZPLayerWiring.h"
 
 namespace {
 
@@ -200,6 +201,9 @@ int main(int argc, char** argv) {
     const int total = argc > 1 ? std::max(1, std::atoi(argv[1])) : 24000;
     const int trials = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     engine::setLogSink([](const std::string&) {});
+    // Loading runs with the hooks the player's loading runs with (the UI
+    // nodes' caches, what a node reads of its screen).
+    const KZPLayerWiring wiring = connectLayers();
 
     char pattern[] = "/tmp/kz-model-loading-XXXXXX";
     if (!mkdtemp(pattern)) {

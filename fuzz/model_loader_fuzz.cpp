@@ -16,6 +16,7 @@
 #include "model/classes/KZModelComponent.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "shell/KZPLayerWiring.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::remove_all(dataRoot, ignored);
     });
     engine::FileUtils::sharedFileUtils().setResourceRoot(dataRoot);
+    // The hooks the player loads with, so that nodes reach their screens.
+    static const KZPLayerWiring wiring = connectLayers();
     KZModelController* controller = KZModelController::sharedModelController();
     controller->registerFactory("FuzzModel", [] { return new FuzzModel(); });
     controller->registerFactory("FuzzComponent", [] { return new FuzzComponent(); });
