@@ -9,12 +9,16 @@
 // objects, and writes it in the two-pass file layout into a temporary folder.
 // Each trial then (a) loads the folder with loadStep until it reports
 // completion, caches off and the pool drained after each step as the launch
-// screen does, and (b) parses every file
-// of the folder with pugixml. The best trial of each is compared; the last
-// line is "load/parse ratio: X.XX".
+// screen does, (b) parses every file of the folder with pugixml and (c)
+// parses every file and visits each element once (its name, and its text
+// when it holds one): the floor of any reader over pugixml's tree. The
+// figures are medians over the trials (the load/parse ratio is the median of
+// the per-trial ratios); the last line is "load/parse ratio: X.XX".
 //
-// The parse path uses pugixml itself, the only code outside platform/ that
-// does: it is the yardstick the loader is measured against.
+// The parse paths use pugixml itself, the only code outside platform/ that
+// does: they are the yardstick the loader is measured against. The timed
+// bodies are functions of their own, so that a profiler can collect them
+// alone (valgrind --tool=callgrind --toggle-collect='*loadGame*').
 #include <dirent.h>
 #include <unistd.h>
 
@@ -159,9 +163,7 @@ double seconds(std::chrono::steady_clock::time_point start) {
 }
 
 // (a): the launch screen's loop, caches off for every step and rebuilt once.
-double timeLoading(std::size_t& loaded) {
-    registry()->clean();
-    const auto start = std::chrono::steady_clock::now();
+__attribute__((noinline)) void loadGame() {
     bool done = false;
     while (!done) {
         registry()->setCachesEnabled(false, false);
@@ -170,6 +172,12 @@ double timeLoading(std::size_t& loaded) {
         engine::AutoreleasePool::sharedPool().drain();
     }
     registry()->setCachesEnabled(true, true);
+}
+
+double timeLoading(std::size_t& loaded) {
+    registry()->clean();
+    const auto start = std::chrono::steady_clock::now();
+    loadGame();
     const double elapsed = seconds(start);
     loaded = 0;
     for (const std::string& name : registry()->getRegisteredClassNames())
@@ -177,20 +185,62 @@ double timeLoading(std::size_t& loaded) {
     return elapsed;
 }
 
+void parseFile(pugi::xml_document& document, const std::string& file) {
+    if (!document.load_file(file.c_str(), engine::propertyListParseOptions)) {
+        std::fprintf(stderr, "pugixml cannot parse %s\n", file.c_str());
+        std::exit(1);
+    }
+}
+
 // (b): the same files, parsed into pugixml documents and nothing more.
-double timeParsing(const std::vector<std::string>& files, std::size_t& nodes) {
-    const auto start = std::chrono::steady_clock::now();
-    nodes = 0;
+__attribute__((noinline)) std::size_t parseFiles(const std::vector<std::string>& files) {
+    std::size_t parsed = 0;
     for (const std::string& file : files) {
         pugi::xml_document document;
-        // The options of the engine's property-list reader.
-        if (!document.load_file(file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {
-            std::fprintf(stderr, "pugixml cannot parse %s\n", file.c_str());
-            std::exit(1);
-        }
-        nodes += document.first_child() ? 1 : 0;
+        parseFile(document, file);
+        parsed += document.first_child() ? 1 : 0;
     }
+    return parsed;
+}
+
+// Every element below node once: its name's first letter and, for an
+// element that holds a text, the text's first letter.
+std::size_t visitElements(const pugi::xml_node& node) {
+    std::size_t sum = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        sum += static_cast<unsigned char>(child.name()[0]);
+        sum += static_cast<unsigned char>(child.child_value()[0]);
+        sum += visitElements(child);
+    }
+    return sum;
+}
+
+// (c): parse and one visit of every element.
+__attribute__((noinline)) std::size_t parseAndWalkFiles(const std::vector<std::string>& files) {
+    std::size_t sum = 0;
+    for (const std::string& file : files) {
+        pugi::xml_document document;
+        parseFile(document, file);
+        sum += visitElements(document);
+    }
+    return sum;
+}
+
+// Keeps the visit from being optimised away.
+volatile std::size_t visitSink = 0;
+
+template <class Work>
+double timed(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
     return seconds(start);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
@@ -199,7 +249,7 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return
 
 int main(int argc, char** argv) {
     const int total = argc > 1 ? std::max(1, std::atoi(argv[1])) : 24000;
-    const int trials = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int trials = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
     engine::setLogSink([](const std::string&) {});
     // Loading runs with the hooks the player's loading runs with (the UI
     // nodes' caches, what a node reads of its screen).
@@ -227,20 +277,31 @@ int main(int argc, char** argv) {
     std::printf("classes: %zu, files: %zu, %.1f MB\n", registry()->getRegisteredClassNames().size(), files.size(),
                 bytes / 1e6);
 
-    double bestLoad = 1e30, bestParse = 1e30;
+    std::vector<double> loads, parses, walks, ratios;
     std::size_t loaded = 0, parsed = 0;
     for (int trial = 0; trial < trials; ++trial) {
         const double load = timeLoading(loaded);
-        const double parse = timeParsing(files, parsed);
-        std::printf("trial %d: load %.1f ms (%zu models), parse %.1f ms (%zu files)\n", trial + 1, load * 1e3, loaded,
-                    parse * 1e3, parsed);
-        bestLoad = std::min(bestLoad, load);
-        bestParse = std::min(bestParse, parse);
+        const double parse = timed([&] { parsed = parseFiles(files); });
+        const double walk = timed([&] { visitSink = parseAndWalkFiles(files); });
+        std::printf("trial %d: load %.1f ms (%zu models), parse %.1f ms (%zu files), parse+walk %.1f ms, "
+                    "load/parse %.2f\n",
+                    trial + 1, load * 1e3, loaded, parse * 1e3, parsed, walk * 1e3, load / parse);
+        loads.push_back(load);
+        parses.push_back(parse);
+        walks.push_back(walk);
+        ratios.push_back(load / parse);
     }
     registry()->clean();
     nftw(root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 
-    std::printf("best load: %.1f ms, best parse: %.1f ms\n", bestLoad * 1e3, bestParse * 1e3);
-    std::printf("load/parse ratio: %.2f\n", bestLoad / bestParse);
+    std::vector<double> walkRatios;
+    for (std::size_t i = 0; i < walks.size(); ++i) walkRatios.push_back(walks[i] / parses[i]);
+    std::printf("median of %d trials: load %.1f ms, parse %.1f ms, parse+walk %.1f ms (min %.1f, %.1f, %.1f)\n",
+                trials, median(loads) * 1e3, median(parses) * 1e3, median(walks) * 1e3,
+                *std::min_element(loads.begin(), loads.end()) * 1e3,
+                *std::min_element(parses.begin(), parses.end()) * 1e3,
+                *std::min_element(walks.begin(), walks.end()) * 1e3);
+    std::printf("parse+walk/parse ratio: %.2f\n", median(walkRatios));
+    std::printf("load/parse ratio: %.2f\n", median(ratios));
     return 0;
 }

@@ -51,30 +51,30 @@ Rect Rect::unionWithRect(const Rect& o) const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-Point pointFromString(const std::string& text) {
+Point pointFromString(std::string_view text) {
     Point p;
     if (!parsePair(text, p.x, p.y)) return Point();
     return p;
 }
 
-Size sizeFromString(const std::string& text) {
+Size sizeFromString(std::string_view text) {
     Size s;
     if (!parsePair(text, s.width, s.height)) return Size();
     return s;
 }
 
-Rect rectFromString(const std::string& text) {
+Rect rectFromString(std::string_view text) {
     // "{{x,y},{w,h}}": the outer braces hold two brace groups.
     size_t open = text.find('{');
     size_t close = text.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close <= open) return Rect();
-    std::string inner = text.substr(open + 1, close - open - 1);
+    if (open == std::string_view::npos || close == std::string_view::npos || close <= open) return Rect();
+    std::string_view inner = text.substr(open + 1, close - open - 1);
     size_t firstClose = inner.find('}');
-    if (firstClose == std::string::npos) return Rect();
+    if (firstClose == std::string_view::npos) return Rect();
     size_t secondOpen = inner.find('{', firstClose);
-    if (secondOpen == std::string::npos) return Rect();
-    std::string between = inner.substr(firstClose + 1, secondOpen - firstClose - 1);
-    if (between.find(',') == std::string::npos) return Rect();
+    if (secondOpen == std::string_view::npos) return Rect();
+    std::string_view between = inner.substr(firstClose + 1, secondOpen - firstClose - 1);
+    if (between.find(',') == std::string_view::npos) return Rect();
     Point origin;
     Size size;
     if (!parsePair(inner.substr(0, firstClose + 1), origin.x, origin.y)) return Rect();

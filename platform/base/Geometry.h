@@ -2,6 +2,7 @@
 // Points, sizes and rectangles, and their text forms "{x,y}", "{w,h}" and
 // "{{x,y},{w,h}}". Malformed text reads as zero values.
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -42,9 +43,9 @@ struct Rect {
     Rect unionWithRect(const Rect& other) const;
 };
 
-Point pointFromString(const std::string& text);
-Size sizeFromString(const std::string& text);
-Rect rectFromString(const std::string& text);
+Point pointFromString(std::string_view text);
+Size sizeFromString(std::string_view text);
+Rect rectFromString(std::string_view text);
 
 // Writers with the given printf format for each number, e.g. "%f" or "%.3f".
 std::string stringFromPoint(const Point& p, const char* numberFormat = "%f");

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <pugixml.hpp>
 
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/base/PropertyListParse.h"
 
 namespace engine {
 
@@ -94,25 +94,33 @@ private:
     }
 };
 
-namespace {
+// A text made only of blanks is a value like any other ("<string> </string>").
+const unsigned propertyListParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-// Parses in place: the buffer is the caller's and is changed.
-Dictionary* parse(char* data, size_t size, const std::string& origin) {
-    pugi::xml_document document;
-    // A text made only of blanks is a value like any other ("<string> </string>").
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result result = document.load_buffer_inplace(data, size, options, pugi::encoding_utf8);
+pugi::xml_node propertyListTop(const pugi::xml_document& document, const pugi::xml_parse_result& result,
+                               const std::string& origin) {
     if (!result) {
         writeLogLine("[PropertyList] cannot parse " + origin + ": " + result.description());
-        return nullptr;
+        return pugi::xml_node();
     }
     pugi::xml_node root = document.child("plist");
     pugi::xml_node top = root ? root.first_child() : document.first_child();
     while (top && top.type() != pugi::node_element) top = top.next_sibling();
     if (!top || std::strcmp(top.name(), "dict") != 0) {
         writeLogLine("[PropertyList] no dictionary at the root of " + origin);
-        return nullptr;
+        return pugi::xml_node();
     }
+    return top;
+}
+
+namespace {
+
+// Parses in place: the buffer is the caller's and is changed.
+Dictionary* parse(char* data, size_t size, const std::string& origin) {
+    pugi::xml_document document;
+    const pugi::xml_node top = propertyListTop(
+        document, document.load_buffer_inplace(data, size, propertyListParseOptions, pugi::encoding_utf8), origin);
+    if (!top) return nullptr;
     PropertyListReader reader;
     Dictionary* dict = Dictionary::create();
     reader.readDict(top, dict, 0);

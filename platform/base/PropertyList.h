@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// The pugixml parse options of every property-list reader.
+extern const unsigned propertyListParseOptions;
+
 // Paths go through FileUtils. Results are autoreleased; null on failure or
 // when the root is not a dictionary.
 Dictionary* dictionaryWithContentsOfFile(const std::string& path);

@@ -1,0 +1,252 @@
+#include "platform/base/PropertyListView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/Containers.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/PropertyList.h"
+#include "platform/base/PropertyListParse.h"
+
+namespace engine {
+
+namespace {
+
+// The kind of a value element and, for a text, its text: the element names
+// of the engine's reader. Anything else is no value.
+PlistKind kindOf(const pugi::xml_node& node, const char*& text) {
+    const char* name = node.name();
+    text = nullptr;
+    switch (name[0]) {
+        case 'd':
+            if (std::strcmp(name, "dict") == 0) return PlistKind::dictionary;
+            if (std::strcmp(name, "data") != 0 && std::strcmp(name, "date") != 0) return PlistKind::none;
+            break;
+        case 'a': return std::strcmp(name, "array") == 0 ? PlistKind::array : PlistKind::none;
+        case 's':
+            if (std::strcmp(name, "string") != 0) return PlistKind::none;
+            break;
+        case 'i':
+            if (std::strcmp(name, "integer") != 0) return PlistKind::none;
+            break;
+        case 'r':
+            if (std::strcmp(name, "real") != 0) return PlistKind::none;
+            break;
+        case 't':
+            if (std::strcmp(name, "true") != 0) return PlistKind::none;
+            text = "1";
+            return PlistKind::text;
+        case 'f':
+            if (std::strcmp(name, "false") != 0) return PlistKind::none;
+            text = "0";
+            return PlistKind::text;
+        default: return PlistKind::none;
+    }
+    text = node.child_value();
+    return PlistKind::text;
+}
+
+bool isKey(const char* name) { return name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && !name[3]; }
+
+// Engine copies stop this deep, as the engine's reader does: the only
+// recursive walk over a view.
+constexpr int maxCopyDepth = 200;
+
+Ref* copyValue(const PlistValue& value, int depth, bool& tooDeep);
+
+}  // namespace
+
+// The lists of children, in blocks that never move: a list is contiguous,
+// and a list that outgrows its block moves to a fresh one while it is made.
+struct PlistDocument::Tree {
+    static constexpr std::size_t blockSize = 2048;
+
+    pugi::xml_document xml;
+    std::vector<std::unique_ptr<PlistChild[]>> blocks;
+    PlistChild* block = nullptr;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+    std::size_t listStart = 0;
+
+    void push(const PlistChild& child) {
+        if (used == capacity) grow();
+        block[used++] = child;
+    }
+
+    void grow() {
+        const std::size_t partial = used - listStart;
+        const std::size_t size = std::max(blockSize, partial * 2);
+        blocks.emplace_back(new PlistChild[size]);
+        PlistChild* fresh = blocks.back().get();
+        if (partial > 0) std::copy(block + listStart, block + used, fresh);
+        block = fresh;
+        used = partial;
+        capacity = size;
+        listStart = 0;
+    }
+};
+
+PlistDocument::PlistDocument() : tree(std::make_unique<Tree>()) {}
+PlistDocument::~PlistDocument() = default;
+
+const PlistChild* PlistDocument::listChildren(pugi::xml_node_struct* element, bool keyed, uint32_t& count) const {
+    Tree& t = *tree;
+    t.listStart = t.used;
+    const char* pendingKey = nullptr;
+    for (pugi::xml_node child = pugi::xml_node(element).first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (keyed) {
+            if (isKey(child.name())) {
+                pendingKey = child.child_value();
+                continue;
+            }
+            if (!pendingKey) continue;  // a value without a key is skipped
+        }
+        const char* text;
+        const PlistKind kind = kindOf(child, text);
+        if (kind != PlistKind::none) {
+            const char* key = keyed ? pendingKey : "";
+            t.push({key, static_cast<uint32_t>(std::strlen(key)), kind, child.internal_object(), text});
+        }
+        pendingKey = nullptr;  // taken, even by an element that is no value
+    }
+    count = static_cast<uint32_t>(t.used - t.listStart);
+    return t.block + t.listStart;
+}
+
+bool PlistDocument::takeRoot(pugi::xml_node_struct* top) {
+    if (!top) return false;
+    uint32_t count = 0;
+    const PlistChild* first = listChildren(top, true, count);
+    rootView = PlistDictionary(this, first, count);
+    return true;
+}
+
+std::unique_ptr<PlistDocument> PlistDocument::fromFile(const std::string& path) {
+    std::unique_ptr<PlistDocument> document(new PlistDocument());
+    pugi::xml_document& xml = document->tree->xml;
+    const std::string fullPath = FileUtils::sharedFileUtils().fullPathForFilename(path);
+    // pugixml reads the file into a buffer of its own and parses it in place.
+    const pugi::xml_parse_result result = xml.load_file(fullPath.c_str(), propertyListParseOptions, pugi::encoding_utf8);
+    if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error) {
+        writeLogLine("[PropertyList] cannot read " + path);
+        return nullptr;
+    }
+    if (!document->takeRoot(propertyListTop(xml, result, path).internal_object())) return nullptr;
+    return document;
+}
+
+std::unique_ptr<PlistDocument> PlistDocument::fromText(const std::string& text) {
+    std::unique_ptr<PlistDocument> document(new PlistDocument());
+    pugi::xml_document& xml = document->tree->xml;
+    const pugi::xml_parse_result result =
+        xml.load_buffer(text.data(), text.size(), propertyListParseOptions, pugi::encoding_utf8);
+    if (!document->takeRoot(propertyListTop(xml, result, "text").internal_object())) return nullptr;
+    return document;
+}
+
+// Values
+
+PlistDictionary PlistValue::dictionary() const {
+    if (kind != PlistKind::dictionary) return PlistDictionary();
+    uint32_t count = 0;
+    const PlistChild* first = document->listChildren(node, true, count);
+    return PlistDictionary(document, first, count);
+}
+
+PlistArray PlistValue::array() const {
+    if (kind != PlistKind::array) return PlistArray();
+    uint32_t count = 0;
+    const PlistChild* first = document->listChildren(node, false, count);
+    return PlistArray(document, first, count);
+}
+
+int PlistValue::intValue() const { return parseInt(getString()); }
+unsigned PlistValue::uintValue() const { return parseUnsigned(getString()); }
+int64_t PlistValue::int64Value() const { return parseInt64(getString()); }
+float PlistValue::floatValue() const { return parseFloat(getString()); }
+double PlistValue::doubleValue() const { return parseDouble(getString()); }
+bool PlistValue::boolValue() const { return parseBool(getString()); }
+Point PlistValue::pointValue() const { return pointFromString(getString()); }
+Size PlistValue::sizeValue() const { return sizeFromString(getString()); }
+Rect PlistValue::rectValue() const { return rectFromString(getString()); }
+
+namespace {
+
+Dictionary* copyDictionary(const PlistDictionary& dictionary, int depth, bool& tooDeep) {
+    Dictionary* copy = Dictionary::create();
+    for (const PlistEntry& entry : dictionary)
+        if (Ref* value = copyValue(entry.value, depth + 1, tooDeep)) copy->setObject(value, std::string(entry.key));
+    return copy;
+}
+
+Array* copyArray(const PlistArray& array, int depth, bool& tooDeep) {
+    Array* copy = Array::create();
+    for (const PlistEntry& entry : array)
+        if (Ref* value = copyValue(entry.value, depth + 1, tooDeep)) copy->addObject(value);
+    return copy;
+}
+
+Ref* copyValue(const PlistValue& value, int depth, bool& tooDeep) {
+    if (depth > maxCopyDepth) {
+        tooDeep = true;
+        return nullptr;
+    }
+    if (value.isText()) return String::create(std::string(value.getString()));
+    if (value.isDictionary()) return copyDictionary(value.dictionary(), depth, tooDeep);
+    if (value.isArray()) return copyArray(value.array(), depth, tooDeep);
+    return nullptr;
+}
+
+void reportDepth(bool tooDeep) {
+    if (tooDeep) writeLogLine("[PropertyList] nesting too deep: the deepest values are not copied");
+}
+
+}  // namespace
+
+Ref* PlistValue::copy() const {
+    bool tooDeep = false;
+    Ref* value = copyValue(*this, 0, tooDeep);
+    reportDepth(tooDeep);
+    return value;
+}
+
+// Dictionaries and arrays
+
+PlistValue PlistDictionary::objectForKey(std::string_view key) const {
+    // From the end: a later entry of the key replaces an earlier one.
+    for (uint32_t i = size; i-- > 0;) {
+        const PlistChild& child = first[i];
+        if (child.keyLength == key.size() && (key.empty() || std::memcmp(child.key, key.data(), key.size()) == 0))
+            return PlistValue(document, child);
+    }
+    return PlistValue();
+}
+
+PlistValue PlistDictionary::stringObjectForKey(std::string_view key) const {
+    const PlistValue value = objectForKey(key);
+    return value.isText() ? value : PlistValue();
+}
+
+PlistArray PlistDictionary::arrayForKey(std::string_view key) const { return objectForKey(key).array(); }
+
+Dictionary* PlistDictionary::copy() const {
+    if (!document) return nullptr;
+    bool tooDeep = false;
+    Dictionary* dictionary = copyDictionary(*this, 0, tooDeep);
+    reportDepth(tooDeep);
+    return dictionary;
+}
+
+Array* PlistArray::copy() const {
+    if (!document) return nullptr;
+    bool tooDeep = false;
+    Array* array = copyArray(*this, 0, tooDeep);
+    reportDepth(tooDeep);
+    return array;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "platform/base/PropertyList.h"
+#include "platform/base/PropertyListView.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+std::string plist(const std::string& body) { return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>"; }
+
+// The engine's reader and a view copied out must agree on every input.
+std::string engineText(const std::string& xml) {
+    Dictionary* read = dictionaryWithContentsOfString(xml);
+    return read ? propertyListText(read) : "none";
+}
+
+std::string viewText(const std::string& xml) {
+    std::unique_ptr<PlistDocument> document = PlistDocument::fromText(xml);
+    return document ? propertyListText(document->root().copy()) : "none";
+}
+
+}  // namespace
+
+TEST(PropertyListView, ReadsWhatTheEngineReaderReads) {
+    const char* const cases[] = {
+        "<dict><key>a</key><string>x</string><key>n</key><integer>3</integer><key>r</key><real>1.5</real>"
+        "<key>t</key><true/><key>f</key><false/><key>d</key><data>AQI=</data><key>w</key><date>2014</date></dict>",
+        // A later entry of a key replaces the value at the earlier place.
+        "<dict><key>a</key><string>1</string><key>b</key><string>2</string><key>a</key><dict/></dict>",
+        // A value without a key, a key without a value, a key taken by an
+        // element that is no value.
+        "<dict><string>lost</string><key>a</key><key>b</key><string>kept</string>"
+        "<key>c</key><unknown/><string>lost too</string><key>d</key></dict>",
+        "<dict><key>list</key><array><string>x</string><key>k</key><odd/><array><true/></array><dict/></array></dict>",
+        "<dict><key> </key><string> </string><key>e</key><string></string><key>tab</key><string>\t\n</string></dict>",
+        "<dict><key>c</key><string><![CDATA[a<b]]></string><key>x</key><string>a&amp;b&#13;</string></dict>",
+        "<dict><!-- note --><key>a</key><?pi?><string>x</string>text between<key>b</key><string>y</string></dict>",
+        "<dict/>",
+        "<dict><key>a</key><dict><key>b</key><array><dict><key>c</key><string>deep</string></dict></array></dict></dict>",
+    };
+    for (const char* body : cases) EXPECT_EQ(viewText(plist(body)), engineText(plist(body))) << body;
+    AutoreleasePool::sharedPool().drain();
+}
+
+TEST(PropertyListView, LookupsTakeTheLastValueOfAKeyAndOfTheirKind) {
+    auto document = PlistDocument::fromText(plist(
+        "<dict><key>id</key><string>7</string><key>id</key><integer>8</integer><key>sub</key><dict>"
+        "<key>x</key><string>{1.5,-2}</string></dict><key>list</key><array><string>a</string><bad/><true/></array>"
+        "<key>typed</key><string>text</string><key>typed</key><array/></dict>"));
+    ASSERT_NE(document, nullptr);
+    const PlistDictionary& root = document->root();
+    EXPECT_EQ(root.count(), 6u);
+    EXPECT_EQ(root.valueForKey("id"), "8");
+    EXPECT_EQ(root.stringObjectForKey("id").uintValue(), 8u);
+    EXPECT_EQ(root.dictionaryForKey("sub").valueForKey("x"), "{1.5,-2}");
+    EXPECT_EQ(root.dictionaryForKey("sub").stringObjectForKey("x").pointValue(), Point(1.5f, -2));
+
+    // A value of the wrong kind reads as absent; absent keys read as nothing.
+    EXPECT_FALSE(root.dictionaryForKey("id"));
+    EXPECT_FALSE(root.arrayForKey("sub"));
+    EXPECT_FALSE(root.stringObjectForKey("typed"));
+    EXPECT_EQ(root.valueForKey("typed"), "");
+    EXPECT_TRUE(root.hasKey("typed"));
+    EXPECT_FALSE(root.hasKey("missing"));
+    EXPECT_FALSE(root.objectForKey("missing"));
+    EXPECT_EQ(root.valueForKey("missing"), "");
+    EXPECT_FALSE(root.dictionaryForKey("missing"));
+    EXPECT_EQ(root.dictionaryForKey("missing").count(), 0u);
+
+    const PlistArray list = root.arrayForKey("list");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list.count(), 2u);
+    EXPECT_EQ(list.objectAtIndex(0).getString(), "a");
+    EXPECT_EQ(list.objectAtIndex(1).getString(), "1");
+    EXPECT_FALSE(list.objectAtIndex(2));
+    EXPECT_FALSE(list.objectAtIndex(0).dictionary());
+
+    std::vector<std::string> keys;
+    for (const PlistEntry& entry : root) keys.emplace_back(entry.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "id", "sub", "list", "typed", "typed"}));
+}
+
+TEST(PropertyListView, TextsConvertAsTheEngineStringsDo) {
+    auto document = PlistDocument::fromText(plist(
+        "<dict><key>big</key><string>99999999999</string><key>neg</key><string>-12.75</string>"
+        "<key>nan</key><string>nan</string><key>word</key><string>false</string><key>rect</key>"
+        "<string>{{1,2},{3,4}}</string><key>size</key><string>{5,6}</string><key>no</key><dict/></dict>"));
+    ASSERT_NE(document, nullptr);
+    const PlistDictionary& root = document->root();
+    for (const char* key : {"big", "neg", "nan", "word", "rect", "size", "no", "missing"}) {
+        const PlistValue value = root.objectForKey(key);
+        String* text = String::create(std::string(value.getString()));
+        EXPECT_EQ(value.intValue(), text->intValue()) << key;
+        EXPECT_EQ(value.uintValue(), text->uintValue()) << key;
+        EXPECT_EQ(value.int64Value(), text->int64Value()) << key;
+        EXPECT_EQ(value.floatValue(), text->floatValue()) << key;
+        EXPECT_EQ(value.boolValue(), text->boolValue()) << key;
+        EXPECT_EQ(value.length(), text->length()) << key;
+    }
+    EXPECT_EQ(root.objectForKey("rect").rectValue().size, Size(3, 4));
+    EXPECT_EQ(root.objectForKey("size").sizeValue(), Size(5, 6));
+    AutoreleasePool::sharedPool().drain();
+}
+
+// Lists of children fill blocks of their own; a long list moves to a fresh
+// block while it is made, and the lists made before stay where they are.
+TEST(PropertyListView, ManyAndLongListsStayValid) {
+    std::string body = "<dict>";
+    for (int i = 0; i < 3000; ++i)
+        body += "<key>k" + std::to_string(i) + "</key><dict><key>v</key><string>" + std::to_string(i) + "</string></dict>";
+    body += "<key>long</key><array>";
+    for (int i = 0; i < 5000; ++i) body += "<string>" + std::to_string(i) + "</string>";
+    body += "</array></dict>";
+    auto document = PlistDocument::fromText(plist(body));
+    ASSERT_NE(document, nullptr);
+    std::vector<PlistDictionary> entries;
+    for (const PlistEntry& entry : document->root()) entries.push_back(entry.value.dictionary());
+    const PlistArray list = document->root().arrayForKey("long");
+    ASSERT_EQ(list.count(), 5000u);
+    EXPECT_EQ(list.objectAtIndex(4999).intValue(), 4999);
+    ASSERT_EQ(entries.size(), 3001u);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(entries[i].stringObjectForKey("v").intValue(), i) << i;
+}
+
+TEST(PropertyListView, FilesAndMalformedInput) {
+    testsupport::TempDir dir;
+    const std::string path = dir.write("a.plist", plist("<dict><key>a</key><string>x</string></dict>"));
+    auto document = PlistDocument::fromFile(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->root().valueForKey("a"), "x");
+
+    const std::string cases[] = {
+        "", "<plist>", plist("<dict><key>a</key><string>x</dict>"), plist("<array></array>"), "not xml at all",
+    };
+    for (const std::string& text : cases) {
+        ScopedLogCapture log;
+        EXPECT_EQ(PlistDocument::fromText(text), nullptr) << text;
+        EXPECT_TRUE(log.contains("[PropertyList]")) << text;
+    }
+    ScopedLogCapture log;
+    EXPECT_EQ(PlistDocument::fromFile(dir.path() + "/missing.plist"), nullptr);
+    EXPECT_TRUE(log.contains("[PropertyList] cannot read " + dir.path() + "/missing.plist"));
+}
+
+// Nothing reads a view recursively but a copy, which stops at the engine
+// reader's depth.
+TEST(PropertyListView, DeepNestingIsReadAndCopiedToABoundedDepth) {
+    std::string deep = "<dict><key>a</key><string>x</string><key>deep</key>";
+    for (int i = 0; i < 5000; ++i) deep += "<array>";
+    for (int i = 0; i < 5000; ++i) deep += "</array>";
+    auto document = PlistDocument::fromText(plist(deep + "</dict>"));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->root().valueForKey("a"), "x");
+    ScopedLogCapture log;
+    Dictionary* copy = document->root().copy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->valueForKey("a"), "x");
+    EXPECT_TRUE(log.contains("[PropertyList] nesting too deep"));
+    AutoreleasePool::sharedPool().drain();
+}
