@@ -4,6 +4,7 @@
 
 #include "platform/base/Containers.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/PropertyListView.h"
 
 std::unique_ptr<KZAnimationCurve> KZAnimationCurve::createDefault() {
     static const KZAnimationCurve prototype = [] {
@@ -75,16 +76,14 @@ std::vector<int> KZAnimationCurve::getKeyFrames() const {
     return frames;
 }
 
-void KZAnimationCurve::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZAnimationCurve::initWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
-    if (const engine::Array* points = dictionary->arrayForKey("points")) {
+    if (const engine::PlistArray points = dictionary.arrayForKey("points")) {
         // Texts in pairs: {time,value} then {inControl,outControl}. Anything
         // that is not a text reads as an empty one, keeping the pairing.
-        auto pointAt = [points](unsigned index) {
-            const auto* text = dynamic_cast<const engine::String*>(points->objectAtIndex(index));
-            return text ? text->pointValue() : engine::Point();
-        };
-        for (unsigned i = 0; i + 1 < points->count(); i += 2) {
+        auto pointAt = [&points](unsigned index) { return points.objectAtIndex(index).pointValue(); };
+        keys.reserve(keys.size() + points.count() / 2);
+        for (unsigned i = 0; i + 1 < points.count(); i += 2) {
             const engine::Point timeValue = pointAt(i);
             const engine::Point controls = pointAt(i + 1);
             Key key;
@@ -95,8 +94,7 @@ void KZAnimationCurve::initWithDictionary(const engine::Dictionary* dictionary) 
             keys.push_back(key);
         }
     }
-    const engine::String* presetText = dictionary->stringObjectForKey("preset");
-    preset = presetText ? presetText->intValue() : 0;
+    preset = dictionary.stringObjectForKey("preset").intValue();
 }
 
 engine::Dictionary* KZAnimationCurve::getDictionary() const {

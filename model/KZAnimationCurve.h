@@ -8,6 +8,7 @@
 
 namespace engine {
 class Dictionary;
+class PlistDictionary;
 }
 
 class KZAnimationCurve {
@@ -33,7 +34,7 @@ public:
     // Key times in frames at 30 per second, rounded half away from zero.
     std::vector<int> getKeyFrames() const;
 
-    virtual void initWithDictionary(const engine::Dictionary* dictionary);
+    virtual void initWithDictionary(const engine::PlistDictionary& dictionary);
     // Autoreleased.
     virtual engine::Dictionary* getDictionary() const;
 

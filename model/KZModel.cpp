@@ -30,10 +30,9 @@ void KZModel::update(float dt) {
     for (engine::Ref* attribute : *attributes) static_cast<KZPAttribute*>(attribute)->update(dt);
 }
 
-void KZModel::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
-    const engine::String* idText = dictionary->stringObjectForKey("id");
-    const unsigned stored = idText ? idText->uintValue() : 0;
+    const unsigned stored = dictionary.stringObjectForKey("id").uintValue();
     KZModelController* controller = KZModelController::sharedModelController();
     // A model made later must not take an id that a file already uses.
     controller->reserveModelId(stored);
@@ -44,16 +43,16 @@ void KZModel::initWithDictionary(const engine::Dictionary* dictionary) {
     }
     for (unsigned i = attributes->count(); i-- > 0;) {
         auto* attribute = static_cast<KZPAttribute*>(attributes->objectAtIndex(i));
-        if (const engine::Dictionary* entry = dictionary->dictionaryForKey(attribute->getName()))
+        if (const engine::PlistDictionary entry = dictionary.dictionaryForKey(attribute->getName()))
             attribute->initWithDictionary(entry);
     }
 }
 
-void KZModel::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModel::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     for (unsigned i = attributes->count(); i-- > 0;) {
         auto* attribute = static_cast<KZPAttribute*>(attributes->objectAtIndex(i));
-        if (const engine::Dictionary* entry = dictionary->dictionaryForKey(attribute->getName()))
+        if (const engine::PlistDictionary entry = dictionary.dictionaryForKey(attribute->getName()))
             attribute->initConnectionsWithDictionary(entry);
     }
 }
@@ -127,7 +126,7 @@ KZPAttribute* KZModel::getAttributeAtIndex(int index) const {
     return static_cast<KZPAttribute*>(attributes->objectAtIndex(static_cast<unsigned>(index)));
 }
 
-KZPAttribute* KZModel::getAttributeByName(const std::string& name) const {
+KZPAttribute* KZModel::getAttributeByName(std::string_view name) const {
     for (engine::Ref* item : *attributes) {
         auto* attribute = static_cast<KZPAttribute*>(item);
         if (attribute->getName() == name) return attribute;

@@ -4,6 +4,7 @@
 // dictionaries (attributes and connections). The registry
 // (KZModelController) owns every registered model.
 #include <string>
+#include <string_view>
 
 #include "model/attributes/KZPAttribute.h"
 #include "platform/base/Containers.h"
@@ -19,11 +20,11 @@ public:
 
     void update(float dt) override;
     // Takes "id", then gives each attribute its sub-dictionary, last first.
-    virtual void initWithDictionary(const engine::Dictionary* dictionary);
+    virtual void initWithDictionary(const engine::PlistDictionary& dictionary);
     // Autoreleased.
     virtual engine::Dictionary* getDictionary();
     virtual engine::Dictionary* getConnectionsDictionary();
-    virtual void initConnectionsWithDictionary(const engine::Dictionary* dictionary);
+    virtual void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary);
     virtual void setDisabled(bool value) { disabled = value; }
     // Unregisters the model and detaches its attributes; does not release.
     virtual void remove();
@@ -49,7 +50,7 @@ public:
     int getAttributesCount() const { return static_cast<int>(attributes->count()); }
     unsigned indexOfAttribute(const KZPAttribute* attribute) const { return attributes->indexOfObject(attribute); }
     // Exact, case-sensitive name; the first in list order.
-    KZPAttribute* getAttributeByName(const std::string& name) const;
+    KZPAttribute* getAttributeByName(std::string_view name) const;
     void moveAttribute(KZPAttribute* attribute, int index);
 
     unsigned getId() const { return id; }

@@ -60,7 +60,7 @@ engine::Dictionary* KZModelCompound::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZModelCompound::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelCompound::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initConnectionsWithDictionary(dictionary);
     KZModelController* controller = KZModelController::sharedModelController();
     for (unsigned id : linkedModelIds(dictionary, "components"))

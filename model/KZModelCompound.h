@@ -19,7 +19,7 @@ public:
     engine::Dictionary* getConnectionsDictionary() override;
     // Adds the components listed by id; an id of no model, or of a model
     // that is not a component, adds nothing.
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
 
     // Appends, taking the component from its former owner.
     virtual void addComponent(KZModelComponent* component);

@@ -5,7 +5,7 @@
 
 #include "platform/base/FileUtils.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/PropertyList.h"
+#include "platform/base/PropertyListView.h"
 
 bool modelCachesEnabled = true;
 
@@ -262,28 +262,26 @@ KZModelController::EmittersLister KZModelController::setParticleEmittersLister(E
 int KZModelController::loadData(const std::string& path, int pass) {
     if (!engine::FileUtils::sharedFileUtils().isFileExist(path)) return 1;
     debugLog("[KZModelController] load data(%d) for class from file: %s", pass, path.c_str());
-    engine::Dictionary* dictionary = engine::dictionaryWithContentsOfFile(path);
-    if (!dictionary) {
+    // The document lives while this one file is read.
+    const std::unique_ptr<engine::PlistDocument> document = engine::PlistDocument::fromFile(path);
+    if (!document) {
         debugLog("[KZModelController] load data - fail");
         lastError = "Unable to load data";
         return 2;
     }
-    readModelsFromDictionary(dictionary, pass);
+    readModelsFromDictionary(document->root(), pass);
     return 0;
 }
 
-void KZModelController::readModelsFromDictionary(const engine::Dictionary* dictionary, int pass) {
-    const engine::Array* root = dictionary ? dictionary->arrayForKey("ROOT") : nullptr;
-    if (!root) return;
-    for (engine::Ref* item : *root) {
-        const auto* record = dynamic_cast<const engine::Dictionary*>(item);
+void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& dictionary, int pass) {
+    for (const engine::PlistEntry& item : dictionary.arrayForKey("ROOT")) {
+        const engine::PlistDictionary record = item.value.dictionary();
         if (!record) continue;
-        const engine::String* idText = record->stringObjectForKey("id");
-        const unsigned id = idText ? idText->uintValue() : 0;
+        const unsigned id = record.stringObjectForKey("id").uintValue();
         if (pass == 0) {
-            const engine::String* className = record->stringObjectForKey("className");
+            const engine::PlistValue className = record.stringObjectForKey("className");
             if (!className || modelsById.count(id)) continue;
-            auto factory = factories.find(className->getString());
+            auto factory = factories.find(std::string(className.getString()));
             if (factory == factories.end()) continue;
             KZModel* model = factory->second();
             if (!model) continue;

@@ -117,7 +117,8 @@ public:
     int loadData(const std::string& path, int pass);
     // True when both passes are done.
     bool loadStep(const std::string& directory);
-    void readModelsFromDictionary(const engine::Dictionary* dictionary, int pass);
+    // The records of a file's "ROOT" list.
+    void readModelsFromDictionary(const engine::PlistDictionary& dictionary, int pass);
     int getLoadingProgress() const { return loaderState.progress; }
     const KZModelLoaderState& getLoaderState() const { return loaderState; }
 

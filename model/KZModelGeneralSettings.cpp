@@ -51,6 +51,9 @@ const FlatKey flatKeyCodeKeys[] = {
     {"shootKey", "Shoot Key"},            {"jumpKey", "Jump Key"},
 };
 
+const char* const edgeStateKeys[4] = {"objectFrameEdgeState_0", "objectFrameEdgeState_1", "objectFrameEdgeState_2",
+                                     "objectFrameEdgeState_3"};
+
 template <class T>
 T* attributeNamed(const KZModel* model, const char* name) {
     return dynamic_cast<T*>(model->getAttributeByName(name));
@@ -58,10 +61,10 @@ T* attributeNamed(const KZModel* model, const char* name) {
 
 // A flat key counts only when present and not empty.
 template <class T, std::size_t N, class Apply>
-void applyFlatKeys(const KZModel* model, const engine::Dictionary* dictionary, const FlatKey (&keys)[N],
+void applyFlatKeys(const KZModel* model, const engine::PlistDictionary& dictionary, const FlatKey (&keys)[N],
                    Apply apply) {
     for (const FlatKey& flat : keys) {
-        const std::string& text = dictionary->valueForKey(flat.key);
+        const std::string_view text = dictionary.valueForKey(flat.key);
         if (text.empty()) continue;
         if (T* attribute = attributeNamed<T>(model, flat.attribute)) apply(attribute, text);
     }
@@ -166,7 +169,7 @@ engine::Dictionary* KZModelGeneralSettings::getDictionary() {
     dictionary->setString(shareScreen, "shareScreen");
     for (int edge = 0; edge < 4; ++edge)
         dictionary->setString(engine::formatString("%d", objectFrameEdgeStates[edge]),
-                              engine::formatString("objectFrameEdgeState_%d", edge));
+                              edgeStateKeys[edge]);
     const engine::Rect& rect = objectFrameRect;
     dictionary->setString(engine::formatString("{{%.4f,%.4f},{%.4f,%.4f}}", rect.origin.x, rect.origin.y,
                                                rect.size.width, rect.size.height),
@@ -177,42 +180,42 @@ engine::Dictionary* KZModelGeneralSettings::getDictionary() {
     return dictionary;
 }
 
-void KZModelGeneralSettings::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelGeneralSettings::initWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     KZModel::initWithDictionary(dictionary);
-    lastIdNumber = engine::parseUnsigned(dictionary->valueForKey("lastIdNumber"));
-    dataVersion = dictionary->valueForKey("_vzVersion");
-    scoreType = dictionary->valueForKey("scoreType");
-    shareScreen = dictionary->valueForKey("shareScreen");
+    lastIdNumber = engine::parseUnsigned(dictionary.valueForKey("lastIdNumber"));
+    dataVersion = dictionary.valueForKey("_vzVersion");
+    scoreType = dictionary.valueForKey("scoreType");
+    shareScreen = dictionary.valueForKey("shareScreen");
 
-    engine::Dictionary* platformValues = dictionary->dictionaryForKey("platformSpecificValues");
+    // Kept beyond the read: copied out of the file.
+    engine::Dictionary* platformValues = dictionary.dictionaryForKey("platformSpecificValues").copy();
     engine::assignRetained(platformSpecificValues, platformValues ? platformValues : engine::Dictionary::create());
 
     applyFlatKeys<KZPAttributeFloat>(this, dictionary, flatFloatKeys, [](KZPAttributeFloat* attribute,
-                                                                          const std::string& text) {
+                                                                          std::string_view text) {
         attribute->setValue(engine::parseFloat(text));
     });
     applyFlatKeys<KZPAttributeString>(this, dictionary, flatStringKeys,
-                                      [](KZPAttributeString* attribute, const std::string& text) {
-                                          attribute->setValue(text);
+                                      [](KZPAttributeString* attribute, std::string_view text) {
+                                          attribute->setValue(std::string(text));
                                       });
 
     for (int edge = 0; edge < 4; ++edge)
-        objectFrameEdgeStates[edge] =
-            engine::parseInt(dictionary->valueForKey(engine::formatString("objectFrameEdgeState_%d", edge)));
-    objectFrameRect = engine::rectFromString(dictionary->valueForKey("objectFrameRect"));
+        objectFrameEdgeStates[edge] = engine::parseInt(dictionary.valueForKey(edgeStateKeys[edge]));
+    objectFrameRect = engine::rectFromString(dictionary.valueForKey("objectFrameRect"));
 
-    const bool isLandscape = dictionary->valueForKey("orientation") == landscape;
+    const bool isLandscape = dictionary.valueForKey("orientation") == landscape;
     orientation = isLandscape ? 0 : 1;
     designSize = isLandscape ? engine::Size(1136, 640) : engine::Size(640, 1136);
-    screenAdjustment = engine::parseInt(dictionary->valueForKey("screenAdjustment"));
+    screenAdjustment = engine::parseInt(dictionary.valueForKey("screenAdjustment"));
 
     applyFlatKeys<KZPAttributeFloat>(this, dictionary, flatAngleKeys, [](KZPAttributeFloat* attribute,
-                                                                          const std::string& text) {
+                                                                          std::string_view text) {
         attribute->setValue(engine::parseFloat(text));
     });
     applyFlatKeys<KZPAttributeKey>(this, dictionary, flatKeyCodeKeys,
-                                   [](KZPAttributeKey* attribute, const std::string& text) {
+                                   [](KZPAttributeKey* attribute, std::string_view text) {
                                        attribute->setValue(engine::parseInt(text));
                                    });
 

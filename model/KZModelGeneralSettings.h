@@ -31,7 +31,7 @@ public:
     // it replaces.
     static std::function<void()> setWorldSettingsPurge(std::function<void()> purge);
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
 
     std::string getApplicationName() const;

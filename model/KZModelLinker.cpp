@@ -19,8 +19,8 @@ bool KZModelLinker::isButtonActivated() const { return buttonActivated->getValue
 namespace {
 
 // A missing or non-positive id leaves the link as it was.
-void readObject(const engine::Dictionary* dictionary, KZLinkedModel<KZModel>& object, const char* key) {
-    const int id = engine::parseInt(dictionary->valueForKey(key));
+void readObject(const engine::PlistDictionary& dictionary, KZLinkedModel<KZModel>& object, const char* key) {
+    const int id = engine::parseInt(dictionary.valueForKey(key));
     if (id > 0) object.set(KZModelController::sharedModelController()->getModelById(static_cast<unsigned>(id)));
 }
 
@@ -33,7 +33,7 @@ engine::Dictionary* KZModelLinker::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZModelLinker::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelLinker::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     readObject(dictionary, objectA, "objectA");
     readObject(dictionary, objectB, "objectB");

@@ -11,7 +11,7 @@ public:
     KZModelLinker();
 
     engine::Dictionary* getConnectionsDictionary() override;
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     // Shares the two object models until the caller re-points them.
     KZModel* clone() override;
 

@@ -5,22 +5,22 @@
 #include "model/KZModel.h"
 #include "platform/base/Numbers.h"
 
-unsigned linkedModelId(const engine::String& text) {
+unsigned linkedModelId(const engine::PlistValue& text) {
     return static_cast<unsigned>(static_cast<uint64_t>(text.int64Value()) & 0xFFFFFFFFu);
 }
 
-std::optional<unsigned> linkedModelId(const engine::Dictionary* dictionary, const std::string& key) {
-    const engine::String* text = dictionary ? dictionary->stringObjectForKey(key) : nullptr;
-    if (!text || text->length() == 0) return std::nullopt;
-    return linkedModelId(*text);
+std::optional<unsigned> linkedModelId(const engine::PlistDictionary& dictionary, std::string_view key) {
+    const engine::PlistValue text = dictionary.stringObjectForKey(key);
+    if (text.length() == 0) return std::nullopt;
+    return linkedModelId(text);
 }
 
-std::vector<unsigned> linkedModelIds(const engine::Dictionary* dictionary, const std::string& key) {
+std::vector<unsigned> linkedModelIds(const engine::PlistDictionary& dictionary, std::string_view key) {
     std::vector<unsigned> ids;
-    const engine::Array* list = dictionary ? dictionary->arrayForKey(key) : nullptr;
-    if (!list) return ids;
-    for (engine::Ref* item : *list)
-        if (const auto* text = dynamic_cast<const engine::String*>(item)) ids.push_back(linkedModelId(*text));
+    const engine::PlistArray list = dictionary.arrayForKey(key);
+    ids.reserve(list.count());
+    for (const engine::PlistEntry& item : list)
+        if (item.value.isText()) ids.push_back(linkedModelId(item.value));
     return ids;
 }
 

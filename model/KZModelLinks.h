@@ -3,20 +3,22 @@
 // dictionaries, looked up in the registry when every model exists.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Containers.h"
+#include "platform/base/PropertyListView.h"
 
 class KZModel;
 
 // An id as the files write it, "%u" or "%d" (an id above 2^31 written "%d"
 // reads back as the same id).
-unsigned linkedModelId(const engine::String& text);
+unsigned linkedModelId(const engine::PlistValue& text);
 // The id under a key when the key holds a text that is not empty.
-std::optional<unsigned> linkedModelId(const engine::Dictionary* dictionary, const std::string& key);
+std::optional<unsigned> linkedModelId(const engine::PlistDictionary& dictionary, std::string_view key);
 // The ids of the texts of the array under a key, in order; elements that are
 // not texts are skipped, and an absent key gives nothing.
-std::vector<unsigned> linkedModelIds(const engine::Dictionary* dictionary, const std::string& key);
+std::vector<unsigned> linkedModelIds(const engine::PlistDictionary& dictionary, std::string_view key);
 
 // How a file writes an id: "%d" (an id above 2^31 gives its negative twin,
 // which linkedModelId reads back) or "%u".

@@ -1,5 +1,9 @@
 #include "model/KZNode.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "model/KZModelLinks.h"
 
 #include "model/KZModelController.h"
@@ -55,11 +59,11 @@ engine::Dictionary* KZNode::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZNode::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZNode::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     KZModel::initConnectionsWithDictionary(dictionary);
 
-    const int screenId = engine::parseInt(dictionary->valueForKey("modelId"));
+    const int screenId = engine::parseInt(dictionary.valueForKey("modelId"));
     if (screenId >= 1) {
         setLinkedScreen(registry()->getModelById(static_cast<unsigned>(screenId)));
         refreshWorldLists();
@@ -67,18 +71,23 @@ void KZNode::initConnectionsWithDictionary(const engine::Dictionary* dictionary)
 
     // Ports of screen children that this node cannot make yet (its screen
     // may read its children later) come back from their saved entries.
-    if (engine::parseInt(dictionary->valueForKey("attributesCount")) != getAttributesCount()) {
-        const auto& entries = dictionary->getEntries();
-        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-            const auto* portEntry = dynamic_cast<const engine::Dictionary*>(entry->second);
-            if (portEntry && !getAttributeByName(entry->first)) restoreActionPort(entry->first, portEntry);
+    // Last entry first; a key that comes twice counts once, at its first
+    // place, with its last value.
+    if (engine::parseInt(dictionary.valueForKey("attributesCount")) != getAttributesCount()) {
+        std::vector<std::string_view> keys;
+        for (const engine::PlistEntry& entry : dictionary) keys.push_back(entry.key);
+        for (std::size_t i = keys.size(); i-- > 0;) {
+            const auto place = keys.begin() + static_cast<std::ptrdiff_t>(i);
+            if (std::find(keys.begin(), place, keys[i]) != place) continue;
+            const engine::PlistDictionary portEntry = dictionary.dictionaryForKey(keys[i]);
+            if (portEntry && !getAttributeByName(keys[i])) restoreActionPort(std::string(keys[i]), portEntry);
         }
     }
     updateActionPorts();
 }
 
-void KZNode::restoreActionPort(const std::string& name, const engine::Dictionary* entry) {
-    if (!entry || entry->valueForKey("isAction").empty()) return;
+void KZNode::restoreActionPort(const std::string& name, const engine::PlistDictionary& entry) {
+    if (entry.valueForKey("isAction").empty()) return;
     if (auto* port = addAttribute<KZPAttributeAction>(name, 0, nullptr, KZPAttributeAction::kOutgoing))
         port->initConnectionsWithDictionary(entry);
 }

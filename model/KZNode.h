@@ -44,7 +44,7 @@ public:
     ~KZNode() override;
 
     engine::Dictionary* getConnectionsDictionary() override;
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     void remove() override;
     KZModel* clone() override;
     void copyFrom(const KZModel* other) override;
@@ -54,7 +54,7 @@ public:
     // screen that has none yet. Never removes one.
     void updateActionPorts();
     // Re-creates a saved outgoing port from its connections entry.
-    void restoreActionPort(const std::string& name, const engine::Dictionary* entry);
+    void restoreActionPort(const std::string& name, const engine::PlistDictionary& entry);
 
     KZModel* getLinkedScreen() const { return linkedScreen; }
     // Only a screen model is taken; anything else leaves no link.

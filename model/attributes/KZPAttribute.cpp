@@ -9,12 +9,12 @@ KZPAttribute::KZPAttribute(KZModel* owner_, int type_, int flags_) : owner(owner
 
 void KZPAttribute::update(float /*dt*/) {}
 
-void KZPAttribute::initWithDictionary(const engine::Dictionary* dictionary) {
-    const engine::String* text = dictionary ? dictionary->stringObjectForKey("visible") : nullptr;
-    visible = text && text->length() > 0 ? text->boolValue() : true;
+void KZPAttribute::initWithDictionary(const engine::PlistDictionary& dictionary) {
+    const engine::PlistValue text = dictionary.stringObjectForKey("visible");
+    visible = text.length() > 0 ? text.boolValue() : true;
 }
 
-void KZPAttribute::initConnectionsWithDictionary(const engine::Dictionary* /*dictionary*/) {}
+void KZPAttribute::initConnectionsWithDictionary(const engine::PlistDictionary& /*dictionary*/) {}
 
 engine::Dictionary* KZPAttribute::getDictionary() {
     engine::Dictionary* dictionary = engine::Dictionary::create();
@@ -56,21 +56,17 @@ namespace {
 
 // States are written "%u": read them back through 32 bits so that a negative
 // state survives a round trip.
-int readState(const engine::Dictionary* element) {
-    const engine::String* text = element->stringObjectForKey("state");
-    if (!text) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(text->int64Value()));
+int readState(const engine::PlistDictionary& element) {
+    return static_cast<int32_t>(static_cast<uint32_t>(element.stringObjectForKey("state").int64Value()));
 }
 
 }  // namespace
 
-KZAnimationCurveMap readAnimationCurves(const engine::Array* list) {
+KZAnimationCurveMap readAnimationCurves(const engine::PlistArray& list) {
     KZAnimationCurveMap curves;
-    if (!list) return curves;
-    for (engine::Ref* item : *list) {
-        const auto* element = dynamic_cast<const engine::Dictionary*>(item);
-        if (!element) continue;
-        const engine::Dictionary* animation = element->dictionaryForKey("animation");
+    for (const engine::PlistEntry& item : list) {
+        const engine::PlistDictionary element = item.value.dictionary();
+        const engine::PlistDictionary animation = element.dictionaryForKey("animation");
         if (!animation) continue;
         auto curve = std::make_unique<KZAnimationCurve>();
         curve->initWithDictionary(animation);

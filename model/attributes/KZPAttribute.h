@@ -10,6 +10,7 @@
 
 #include "model/KZAnimationCurve.h"
 #include "platform/base/Containers.h"
+#include "platform/base/PropertyListView.h"
 
 class KZModel;
 
@@ -46,8 +47,8 @@ public:
 
     void update(float dt) override;
     // Reads "visible"; typed readers call this first.
-    virtual void initWithDictionary(const engine::Dictionary* dictionary);
-    virtual void initConnectionsWithDictionary(const engine::Dictionary* dictionary);
+    virtual void initWithDictionary(const engine::PlistDictionary& dictionary);
+    virtual void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary);
     // Autoreleased; holds "visible" when the attribute is enabled and hidden.
     virtual engine::Dictionary* getDictionary();
     // Autoreleased empty dictionary when enabled, null when disabled.
@@ -97,7 +98,7 @@ private:
 
 // Reads an "animations" list (elements of "state" and "animation"); elements
 // that are not dictionaries or hold no "animation" dictionary are skipped.
-KZAnimationCurveMap readAnimationCurves(const engine::Array* list);
+KZAnimationCurveMap readAnimationCurves(const engine::PlistArray& list);
 // Autoreleased list in ascending state order.
 engine::Array* writeAnimationCurves(const KZAnimationCurveMap& curves);
 KZAnimationCurveMap cloneAnimationCurves(const KZAnimationCurveMap& curves);

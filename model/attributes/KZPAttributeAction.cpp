@@ -72,8 +72,8 @@ engine::Dictionary* KZPAttributeAction::getConnectionsDictionary() {
 
 namespace {
 
-KZPAttributeAction* findPort(const KZModel* model, const engine::Dictionary* entry) {
-    const std::string& name = entry->valueForKey("attributeName");
+KZPAttributeAction* findPort(const KZModel* model, const engine::PlistDictionary& entry) {
+    const std::string_view name = entry.valueForKey("attributeName");
     if (!name.empty()) {
         for (int i = 0; i < model->getAttributesCount(); ++i) {
             KZPAttribute* attribute = model->getAttributeAtIndex(i);
@@ -82,17 +82,17 @@ KZPAttributeAction* findPort(const KZModel* model, const engine::Dictionary* ent
         }
         return nullptr;
     }
-    const int index = engine::parseInt(entry->valueForKey("connectedAttrIndex"));
+    const int index = engine::parseInt(entry.valueForKey("connectedAttrIndex"));
     if (index < 1) return nullptr;
     return dynamic_cast<KZPAttributeAction*>(model->getAttributeAtIndex(index));
 }
 
 }  // namespace
 
-void KZPAttributeAction::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeAction::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     if (!dictionary || getKind() != kOutgoing) return;
-    const int modelId = engine::parseInt(dictionary->valueForKey("connectedModelId"));
+    const int modelId = engine::parseInt(dictionary.valueForKey("connectedModelId"));
     if (modelId < 1) return;
     const KZModel* model = KZModelController::sharedModelController()->getModelById(static_cast<unsigned>(modelId));
     if (!model) return;

@@ -29,7 +29,7 @@ public:
     bool isConnectable() const { return connectable; }
     void setConnectable(bool value) { connectable = value; }
 
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
     void detach() override;
     void copyFrom(const KZPAttribute* other) override;

@@ -49,7 +49,7 @@ KZModelSpriteContainer* KZPAttributeAnimation::getSpriteContainer() const {
     return animation && animation->getFrameCount() > 0 ? sourceContainer.get() : nullptr;
 }
 
-void KZPAttributeAnimation::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeAnimation::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     const std::optional<unsigned> id = linkedModelId(dictionary, "value");
     if (!id) return;

@@ -28,7 +28,7 @@ public:
     // animation has frames; null after loading.
     KZModelSpriteContainer* getSpriteContainer() const;
 
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
     // Removes the animation.
     void detach() override;

@@ -12,7 +12,7 @@ void KZPAttributeAsset::setValue(KZModel* value) {
     valueChanged();
 }
 
-void KZPAttributeAsset::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeAsset::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     if (const std::optional<unsigned> id = linkedModelId(dictionary, "value"))
         model.set(KZModelController::sharedModelController()->getModelById(*id));

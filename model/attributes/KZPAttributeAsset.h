@@ -13,7 +13,7 @@ public:
     // Null once the model has left the registry.
     KZModel* getValue() const;
 
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

@@ -18,7 +18,7 @@ void KZPAttributeBoolean::setValue(bool flag, bool silent) {
     if (!silent) valueChanged();
 }
 
-void KZPAttributeBoolean::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeBoolean::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
     readBool(dictionary, "value", value);
     readCurves(dictionary, "animations", curves);

@@ -14,7 +14,7 @@ public:
     bool getValue() const { return value; }
     bool getDefaultValue() const { return defaultValue; }
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
     std::vector<int> getAnimationKeyFrames(int state) override;

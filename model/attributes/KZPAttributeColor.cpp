@@ -13,7 +13,7 @@ void KZPAttributeColor::setValue(float r, float g, float b, float a) {
     valueChanged();
 }
 
-void KZPAttributeColor::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeColor::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
     color = readColorChannels(dictionary);
 }
@@ -29,10 +29,8 @@ void KZPAttributeColor::copyFrom(const KZPAttribute* other) {
     if (const auto* source = dynamic_cast<const KZPAttributeColor*>(other)) color = source->color;
 }
 
-engine::Color4F readColorChannels(const engine::Dictionary* dictionary) {
-    auto channel = [dictionary](const char* key) {
-        return engine::parseFloat(dictionary ? dictionary->valueForKey(key) : std::string());
-    };
+engine::Color4F readColorChannels(const engine::PlistDictionary& dictionary) {
+    auto channel = [&dictionary](const char* key) { return dictionary.stringObjectForKey(key).floatValue(); };
     return {channel("r"), channel("g"), channel("b"), channel("a")};
 }
 

@@ -14,7 +14,7 @@ public:
     void setValue(float r, float g, float b, float a);
     engine::Color4F getValue() const { return color; }
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 
@@ -25,5 +25,5 @@ private:
 
 // The channels under "r", "g", "b" and "a" ("%f"); a missing one reads 0.
 // Gradient stops use the same keys.
-engine::Color4F readColorChannels(const engine::Dictionary* dictionary);
+engine::Color4F readColorChannels(const engine::PlistDictionary& dictionary);
 void writeColorChannels(engine::Dictionary* dictionary, const engine::Color4F& color);

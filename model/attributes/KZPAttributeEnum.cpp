@@ -13,9 +13,9 @@ void KZPAttributeEnum::setValue(const std::string& key) {
     valueChanged();
 }
 
-void KZPAttributeEnum::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeEnum::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
-    setValue(dictionary ? dictionary->valueForKey("selectedStringValue") : std::string());
+    setValue(std::string(dictionary.valueForKey("selectedStringValue")));
 }
 
 engine::Dictionary* KZPAttributeEnum::getDictionary() {

@@ -16,7 +16,7 @@ public:
     std::string getValue() const { return selected; }
     bool hasItem(const std::string& /*key*/) const { return true; }
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

@@ -44,7 +44,7 @@ void KZPAttributeFloat::addAnimationKey(float keyValue, float time, int state) {
     curveForKeys(curves, state).addKey(keyValue, time);
 }
 
-void KZPAttributeFloat::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeFloat::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
     // Values from a file bypass the bounds.
     readFloat(dictionary, "value", value);

@@ -37,7 +37,7 @@ public:
     float getAnimatedValue(float time, int state) const;
     void addAnimationKey(float keyValue, float time, int state);
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
     void logValue() override;

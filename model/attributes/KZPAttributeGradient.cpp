@@ -15,14 +15,11 @@ void KZPAttributeGradient::setStop(float position, const engine::Color4F& color)
     stops[position] = color;
 }
 
-void KZPAttributeGradient::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeGradient::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
-    const engine::Array* list = dictionary ? dictionary->arrayForKey("gradients") : nullptr;
-    if (!list) return;
-    for (engine::Ref* item : *list) {
-        const auto* stop = dynamic_cast<const engine::Dictionary*>(item);
-        if (stop) setStop(engine::parseFloat(stop->valueForKey("pos")), readColorChannels(stop));
-    }
+    for (const engine::PlistEntry& item : dictionary.arrayForKey("gradients"))
+        if (const engine::PlistDictionary stop = item.value.dictionary())
+            setStop(stop.stringObjectForKey("pos").floatValue(), readColorChannels(stop));
 }
 
 engine::Dictionary* KZPAttributeGradient::getDictionary() {

@@ -17,7 +17,7 @@ public:
     const Stops& getStops() const { return stops; }
 
     // Stops read from a file are added to those already there.
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

@@ -16,9 +16,9 @@ void KZPAttributeKey::setValue(int code) {
     valueChanged();
 }
 
-void KZPAttributeKey::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeKey::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
-    keyCode = engine::parseInt(dictionary ? dictionary->valueForKey("value") : std::string());
+    keyCode = dictionary.stringObjectForKey("value").intValue();
 }
 
 engine::Dictionary* KZPAttributeKey::getDictionary() {

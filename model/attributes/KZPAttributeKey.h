@@ -13,7 +13,7 @@ public:
     int getValue() const { return keyCode; }
     int getDefaultValue() const { return defaultKeyCode; }
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

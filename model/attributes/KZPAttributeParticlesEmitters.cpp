@@ -12,7 +12,7 @@ void KZPAttributeParticlesEmitters::addEmitter(KZModel* emitter) {
     if (emitter && emitter->hasClassName(kEmitterClassName) && !emitters.contains(emitter)) emitters.append(emitter);
 }
 
-void KZPAttributeParticlesEmitters::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeParticlesEmitters::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     KZModelController* controller = KZModelController::sharedModelController();
     for (unsigned id : linkedModelIds(dictionary, "emitters"))

@@ -19,7 +19,7 @@ public:
     void addEmitter(KZModel* emitter);
 
     // Appends the emitters listed by id (the list is not cleared first).
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
     // Removes and drops every emitter.
     void detach() override;

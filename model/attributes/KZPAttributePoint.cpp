@@ -34,7 +34,7 @@ void KZPAttributePoint::addAnimationKey(const engine::Point& point, float time, 
     curveForKeys(yCurves, state).addKey(point.y, time);
 }
 
-void KZPAttributePoint::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributePoint::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
     readPoint(dictionary, "value", value);
     readPoint(dictionary, "variableValue", variableValue);

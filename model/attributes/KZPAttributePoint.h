@@ -29,7 +29,7 @@ public:
     engine::Point getAnimatedValue(float time, int state) const;
     void addAnimationKey(const engine::Point& point, float time, int state);
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
     void logValue() override;

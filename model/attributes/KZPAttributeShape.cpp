@@ -34,12 +34,12 @@ void KZPAttributeShape::setValue(KZModelPolygon* shape) {
     valueChanged();
 }
 
-void KZPAttributeShape::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeShape::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
     // Without a type the outline given by the model's constructor stays.
-    const engine::String* typeText = kzattributes::presentText(dictionary, "shapeType");
+    const engine::PlistValue typeText = kzattributes::presentText(dictionary, "shapeType");
     if (!typeText) return;
-    shapeType = typeText->intValue();
+    shapeType = typeText.intValue();
     engine::assignRetained(shapeModel, createShapeModel(shapeType));
     if (shapeModel) shapeModel->initWithDictionary(dictionary);
 }

@@ -21,7 +21,7 @@ public:
     KZModelPolygon* getValue() const { return shapeModel; }
     int getShapeType() const { return shapeType; }
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

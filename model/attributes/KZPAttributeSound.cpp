@@ -13,7 +13,7 @@ void KZPAttributeSound::setValue(KZModelSound* value) {
     valueChanged();
 }
 
-void KZPAttributeSound::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeSound::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     if (const std::optional<unsigned> id = linkedModelId(dictionary, "value"))
         sound.set(KZModelController::sharedModelController()->getModelById<KZModelSound>(*id, "KZPAttributeSound"));

@@ -17,7 +17,7 @@ public:
     // Null once the sound has left the registry.
     KZModelSound* getValue() const;
 
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

@@ -15,7 +15,7 @@ void KZPAttributeSprite::setValue(KZModelSpriteContainer* value) {
     valueChanged();
 }
 
-void KZPAttributeSprite::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeSprite::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initConnectionsWithDictionary(dictionary);
     const std::optional<unsigned> id = linkedModelId(dictionary, "value");
     if (!id) return;

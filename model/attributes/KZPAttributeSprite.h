@@ -22,7 +22,7 @@ public:
     void setEffect(bool value) { effect = value; }
     bool isEffect() const { return effect; }
 
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getConnectionsDictionary() override;
     // Takes the link; neither the effect flag nor the container is touched.
     void copyFrom(const KZPAttribute* other) override;

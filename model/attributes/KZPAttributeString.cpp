@@ -14,9 +14,9 @@ void KZPAttributeString::setValue(const std::string& text) {
     valueChanged();
 }
 
-void KZPAttributeString::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZPAttributeString::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZPAttribute::initWithDictionary(dictionary);
-    value = dictionary ? dictionary->valueForKey("value") : std::string();
+    value = dictionary.valueForKey("value");
 }
 
 engine::Dictionary* KZPAttributeString::getDictionary() {

@@ -15,7 +15,7 @@ public:
     std::string getValue() const { return value; }
     const std::string& getDefaultValue() const { return defaultValue; }
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     void copyFrom(const KZPAttribute* other) override;
 

@@ -4,32 +4,31 @@
 
 namespace kzattributes {
 
-const engine::String* presentText(const engine::Dictionary* dictionary, const std::string& key) {
-    const engine::String* text = dictionary ? dictionary->stringObjectForKey(key) : nullptr;
-    return text && text->length() > 0 ? text : nullptr;
+engine::PlistValue presentText(const engine::PlistDictionary& dictionary, std::string_view key) {
+    const engine::PlistValue text = dictionary.stringObjectForKey(key);
+    return text.length() > 0 ? text : engine::PlistValue();
 }
 
-bool readFloat(const engine::Dictionary* dictionary, const std::string& key, float& field) {
-    const engine::String* text = presentText(dictionary, key);
-    if (text) field = text->floatValue();
-    return text != nullptr;
+bool readFloat(const engine::PlistDictionary& dictionary, std::string_view key, float& field) {
+    const engine::PlistValue text = presentText(dictionary, key);
+    if (text) field = text.floatValue();
+    return static_cast<bool>(text);
 }
 
-bool readBool(const engine::Dictionary* dictionary, const std::string& key, bool& field) {
-    const engine::String* text = presentText(dictionary, key);
-    if (text) field = text->boolValue();
-    return text != nullptr;
+bool readBool(const engine::PlistDictionary& dictionary, std::string_view key, bool& field) {
+    const engine::PlistValue text = presentText(dictionary, key);
+    if (text) field = text.boolValue();
+    return static_cast<bool>(text);
 }
 
-bool readPoint(const engine::Dictionary* dictionary, const std::string& key, engine::Point& field) {
-    const engine::String* text = presentText(dictionary, key);
-    if (text) field = text->pointValue();
-    return text != nullptr;
+bool readPoint(const engine::PlistDictionary& dictionary, std::string_view key, engine::Point& field) {
+    const engine::PlistValue text = presentText(dictionary, key);
+    if (text) field = text.pointValue();
+    return static_cast<bool>(text);
 }
 
-void readCurves(const engine::Dictionary* dictionary, const std::string& key, KZAnimationCurveMap& curves) {
-    if (const engine::Array* list = dictionary ? dictionary->arrayForKey(key) : nullptr)
-        curves = readAnimationCurves(list);
+void readCurves(const engine::PlistDictionary& dictionary, std::string_view key, KZAnimationCurveMap& curves) {
+    if (const engine::PlistArray list = dictionary.arrayForKey(key)) curves = readAnimationCurves(list);
 }
 
 void writeCurves(engine::Dictionary* dictionary, const std::string& key, const KZAnimationCurveMap& curves) {

@@ -3,6 +3,7 @@
 // read only when present and not empty (otherwise the field keeps its value),
 // and the per-state curve maps answer the same questions for every type.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/attributes/KZPAttribute.h"
@@ -11,16 +12,16 @@
 
 namespace kzattributes {
 
-// The text under a key when it is present and not empty; null otherwise.
-const engine::String* presentText(const engine::Dictionary* dictionary, const std::string& key);
+// The text under a key when it is present and not empty; none otherwise.
+engine::PlistValue presentText(const engine::PlistDictionary& dictionary, std::string_view key);
 
 // Each sets the field from a present, non-empty text and says whether it did.
-bool readFloat(const engine::Dictionary* dictionary, const std::string& key, float& field);
-bool readBool(const engine::Dictionary* dictionary, const std::string& key, bool& field);
-bool readPoint(const engine::Dictionary* dictionary, const std::string& key, engine::Point& field);
+bool readFloat(const engine::PlistDictionary& dictionary, std::string_view key, float& field);
+bool readBool(const engine::PlistDictionary& dictionary, std::string_view key, bool& field);
+bool readPoint(const engine::PlistDictionary& dictionary, std::string_view key, engine::Point& field);
 
 // Replaces the map when the dictionary holds a list under the key.
-void readCurves(const engine::Dictionary* dictionary, const std::string& key, KZAnimationCurveMap& curves);
+void readCurves(const engine::PlistDictionary& dictionary, std::string_view key, KZAnimationCurveMap& curves);
 // Puts the list under the key when the map is not empty.
 void writeCurves(engine::Dictionary* dictionary, const std::string& key, const KZAnimationCurveMap& curves);
 // Replaces target by a copy of source unless source is empty.

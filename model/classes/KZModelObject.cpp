@@ -26,9 +26,9 @@ KZModelObject::KZModelObject(const std::string& className, const std::string& na
     opacity->setDefaultValue(1);
 }
 
-void KZModelObject::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelObject::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModelCompound::initWithDictionary(dictionary);
-    if (dictionary) zDepth = engine::parseInt(dictionary->valueForKey("zDepth"));
+    if (dictionary) zDepth = engine::parseInt(dictionary.valueForKey("zDepth"));
 }
 
 engine::Dictionary* KZModelObject::getDictionary() {

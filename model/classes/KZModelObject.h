@@ -19,7 +19,7 @@ public:
     KZModelObject(const std::string& className = "KZModelObject", const std::string& name = "Untitled");
 
     // Adds "zDepth" (missing reads 0).
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     KZModel* clone() override;
     void copyFrom(const KZModel* other) override;

@@ -27,8 +27,8 @@ KZPAttributeEnum* addEnum(KZModel* model, const char* name, std::initializer_lis
 }
 
 // Reads an entry only when it holds a text that is not empty.
-void readFrames(const engine::Dictionary* dictionary, const char* key, int& frames) {
-    const std::string& text = dictionary->valueForKey(key);
+void readFrames(const engine::PlistDictionary& dictionary, const char* key, int& frames) {
+    const std::string_view text = dictionary.valueForKey(key);
     if (!text.empty()) frames = engine::parseInt(text);
 }
 
@@ -55,16 +55,16 @@ KZModelScreen::KZModelScreen(const std::string& className, const std::string& na
 
 KZModelScreen::~KZModelScreen() { children->release(); }
 
-void KZModelScreen::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelScreen::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModelCompound::initWithDictionary(dictionary);
     if (!dictionary) return;
-    key = dictionary->valueForKey("key");
+    key = dictionary.valueForKey("key");
     if (key == "KZPScreenLoading") key = "KZPScreenStart";
     readFrames(dictionary, "openFrames", openFrames);
     readFrames(dictionary, "idleFrames", idleFrames);
     readFrames(dictionary, "closeFrames", closeFrames);
     // Present means set, whatever the text says.
-    if (!dictionary->valueForKey("loopIdleAnimation").empty()) loopIdleAnimation = true;
+    if (!dictionary.valueForKey("loopIdleAnimation").empty()) loopIdleAnimation = true;
 }
 
 engine::Dictionary* KZModelScreen::getDictionary() {
@@ -83,9 +83,9 @@ engine::Dictionary* KZModelScreen::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZModelScreen::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelScreen::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModelCompound::initConnectionsWithDictionary(dictionary);
-    if (!dictionary || !dictionary->arrayForKey("children")) {
+    if (!dictionary || !dictionary.arrayForKey("children")) {
         debugLog("[KZModelScreen] warning no children for restore connection");
         return;
     }

@@ -26,12 +26,12 @@ public:
     // Adds "key" ("KZPScreenLoading" reads as "KZPScreenStart"), the frame
     // counts and the idle looping flag; absent or empty entries keep the
     // current values.
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     // Adds "children", the children's ids in order.
     engine::Dictionary* getConnectionsDictionary() override;
     // Appends the listed children that the registry holds as placed objects.
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     KZModel* clone() override;
     // Copies the frame counts and looping, appends a clone of each of the
     // other's children and takes a new unique key.

@@ -12,11 +12,11 @@ void KZModelAnimation::update(float dt) {
     for (KZModelObject* child : children.snapshot()) child->update(dt);
 }
 
-void KZModelAnimation::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelAnimation::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initWithDictionary(dictionary);
     if (!dictionary) return;
-    duration = engine::parseFloat(dictionary->valueForKey("duration"));
-    animationSpeed = engine::parseFloat(dictionary->valueForKey("animationSpeed"));
+    duration = engine::parseFloat(dictionary.valueForKey("duration"));
+    animationSpeed = engine::parseFloat(dictionary.valueForKey("animationSpeed"));
     looped = true;
     kzattributes::readBool(dictionary, "looped", looped);
 }
@@ -35,9 +35,9 @@ engine::Dictionary* KZModelAnimation::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZModelAnimation::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelAnimation::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initConnectionsWithDictionary(dictionary);
-    if (!dictionary || !dictionary->arrayForKey("children")) return;
+    if (!dictionary || !dictionary.arrayForKey("children")) return;
     KZModelController* controller = KZModelController::sharedModelController();
     for (unsigned id : linkedModelIds(dictionary, "children"))
         children.append(controller->getModelById<KZModelObject>(id, "KZModelAnimation"));

@@ -13,13 +13,13 @@ public:
     KZModelAnimation();
 
     void update(float dt) override;
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     // "children": the ids in list order.
     engine::Dictionary* getConnectionsDictionary() override;
     // Appends the object models listed by id (models of other classes are
     // skipped), then sorts.
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     // A registered animation with clones of the children.
     KZModel* clone() override;
     // Removes every child, then itself.

@@ -29,7 +29,7 @@ engine::Dictionary* KZModelAtlas::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZModelAtlas::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelAtlas::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initConnectionsWithDictionary(dictionary);
     KZModelController* controller = KZModelController::sharedModelController();
     for (unsigned id : linkedModelIds(dictionary, "sprites"))

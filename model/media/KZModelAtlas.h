@@ -18,7 +18,7 @@ public:
     engine::Dictionary* getConnectionsDictionary() override;
     // Appends the sprites listed by id; ids of no model or of a model that is
     // not a sprite are skipped.
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     // A registered atlas with the attribute values; the members stay here.
     KZModel* clone() override;
 

@@ -84,14 +84,12 @@ void KZModelPolygon::copyOutlineFrom(const KZModelPolygon& other) {
     oneWayCollisionVector = other.oneWayCollisionVector;
 }
 
-void KZModelPolygon::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelPolygon::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initWithDictionary(dictionary);
     if (!dictionary) return;
-    if (const engine::Array* list = dictionary->arrayForKey("points")) {
-        for (engine::Ref* item : *list)
-            if (const auto* text = dynamic_cast<const engine::String*>(item)) addPoint(text->pointValue());
-    }
-    oneWayCollisionVector = engine::pointFromString(dictionary->valueForKey("oneWayCollisionVector"));
+    for (const engine::PlistEntry& item : dictionary.arrayForKey("points"))
+        if (item.value.isText()) addPoint(item.value.pointValue());
+    oneWayCollisionVector = engine::pointFromString(dictionary.valueForKey("oneWayCollisionVector"));
 }
 
 engine::Dictionary* KZModelPolygon::getDictionary() {

@@ -30,7 +30,7 @@ public:
     virtual void setBox(const engine::Size& size, const engine::Point& offset);
 
     KZModel* clone() override;
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
 
     void clearPoints() { points.clear(); }

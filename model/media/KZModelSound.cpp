@@ -32,9 +32,9 @@ const KZSoundMuteFlags* KZModelSound::setMuteFlags(const KZSoundMuteFlags* flags
     return std::exchange(muteFlags, flags);
 }
 
-void KZModelSound::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelSound::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initWithDictionary(dictionary);
-    if (const engine::String* text = kzattributes::presentText(dictionary, "fileFormat")) fileFormat = text->getString();
+    if (const engine::PlistValue text = kzattributes::presentText(dictionary, "fileFormat")) fileFormat = text.getString();
 }
 
 engine::Dictionary* KZModelSound::getDictionary() {

@@ -29,7 +29,7 @@ public:
     // Not owned; null: nothing is muted. Returns the flags it replaces.
     static const KZSoundMuteFlags* setMuteFlags(const KZSoundMuteFlags* flags);
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     // A registered sound of the same file format.
     KZModel* clone() override;

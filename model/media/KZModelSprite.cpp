@@ -14,14 +14,14 @@ const char* const numberForm = "%.2f";
 
 KZModelSprite::KZModelSprite() : KZModel(kClassName, std::string()) {}
 
-void KZModelSprite::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelSprite::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initWithDictionary(dictionary);
     if (!dictionary) return;
-    pos = engine::pointFromString(dictionary->valueForKey("pos"));
-    offset = engine::pointFromString(dictionary->valueForKey("offset"));
-    size = engine::sizeFromString(dictionary->valueForKey("size"));
-    sourceSize = engine::sizeFromString(dictionary->valueForKey("sourceSize"));
-    sourceRect = engine::rectFromString(dictionary->valueForKey("sourceRect"));
+    pos = engine::pointFromString(dictionary.valueForKey("pos"));
+    offset = engine::pointFromString(dictionary.valueForKey("offset"));
+    size = engine::sizeFromString(dictionary.valueForKey("size"));
+    sourceSize = engine::sizeFromString(dictionary.valueForKey("sourceSize"));
+    sourceRect = engine::rectFromString(dictionary.valueForKey("sourceRect"));
 }
 
 engine::Dictionary* KZModelSprite::getDictionary() {

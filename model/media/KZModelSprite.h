@@ -18,7 +18,7 @@ public:
     static constexpr const char* kClassName = "KZModelSprite";
     KZModelSprite();
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     // A registered sprite with the frame geometry copied (not the name).
     KZModel* clone() override;

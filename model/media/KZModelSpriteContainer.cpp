@@ -20,11 +20,11 @@ KZModelSpriteContainer::KZModelSpriteContainer() : KZModel(kClassName, std::stri
     saturation = addAttribute<KZPAttributeFloat>("Saturation");
 }
 
-void KZModelSpriteContainer::initWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelSpriteContainer::initWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initWithDictionary(dictionary);
     if (!dictionary) return;
-    duration = engine::parseFloat(dictionary->valueForKey("duration"));
-    animationSpeed = engine::parseFloat(dictionary->valueForKey("animationSpeed"));
+    duration = engine::parseFloat(dictionary.valueForKey("duration"));
+    animationSpeed = engine::parseFloat(dictionary.valueForKey("animationSpeed"));
     if (animationSpeed == 0) animationSpeed = 1;
 }
 
@@ -41,7 +41,7 @@ engine::Dictionary* KZModelSpriteContainer::getConnectionsDictionary() {
     return dictionary;
 }
 
-void KZModelSpriteContainer::initConnectionsWithDictionary(const engine::Dictionary* dictionary) {
+void KZModelSpriteContainer::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     KZModel::initConnectionsWithDictionary(dictionary);
     KZModelController* controller = KZModelController::sharedModelController();
     for (unsigned id : linkedModelIds(dictionary, "sprites"))

@@ -25,13 +25,13 @@ public:
 
     KZModelSpriteContainer();
 
-    void initWithDictionary(const engine::Dictionary* dictionary) override;
+    void initWithDictionary(const engine::PlistDictionary& dictionary) override;
     engine::Dictionary* getDictionary() override;
     // "sprites": the frame ids in order.
     engine::Dictionary* getConnectionsDictionary() override;
     // Appends the sprites listed by id (ids of no model or of a model that is
     // not a sprite are skipped); a duration of 0 becomes count / 30.
-    void initConnectionsWithDictionary(const engine::Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     // A registered container with the attribute values, the effect flag and
     // a clone of every sprite.
     KZModel* clone() override;

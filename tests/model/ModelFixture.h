@@ -14,6 +14,7 @@
 #include "model/classes/KZModelComponent.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "tests/support/PlistViews.h"
 #include "tests/support/TestSupport.h"
 
 class TestModel : public KZModel {

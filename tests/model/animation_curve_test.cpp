@@ -2,6 +2,7 @@
 
 #include "model/KZAnimationCurve.h"
 #include "platform/base/Containers.h"
+#include "tests/support/PlistViews.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(AnimationCurveTest, KeyFramesRoundToThirtiethsHalfAwayFromZero) {
 TEST_F(AnimationCurveTest, ReadKeepsFileOrderAndControlsWhileCloneSortsAndRecomputes) {
     KZAnimationCurve curve;
     curve.initWithDictionary(
-        curveDictionary({"{2,20}", "{1,2}", "{1,10}", "{3,4}", "{0,0}", "{9,9}", "{5,5}"}, "7"));
+        testsupport::viewOf(curveDictionary({"{2,20}", "{1,2}", "{1,10}", "{3,4}", "{0,0}", "{9,9}", "{5,5}"}, "7")));
     const auto& keys = curve.getKeys();
     ASSERT_EQ(keys.size(), 3u);  // the unpaired last text is dropped
     EXPECT_EQ(keys[0].time, 2);
@@ -100,7 +101,7 @@ TEST_F(AnimationCurveTest, DictionaryDefaultsAndWrongTypes) {
     EXPECT_EQ(written->valueForKey("preset"), "4");
 
     KZAnimationCurve noPreset;
-    noPreset.initWithDictionary(curveDictionary({}, nullptr));
+    noPreset.initWithDictionary(testsupport::viewOf(curveDictionary({}, nullptr)));
     EXPECT_EQ(noPreset.getPreset(), 0);
 
     // "points" that is not an array reads as absent; a non-text element
@@ -108,13 +109,13 @@ TEST_F(AnimationCurveTest, DictionaryDefaultsAndWrongTypes) {
     engine::Dictionary* wrong = engine::Dictionary::create();
     wrong->setString("{1,1}", "points");
     KZAnimationCurve none;
-    none.initWithDictionary(wrong);
+    none.initWithDictionary(testsupport::viewOf(wrong));
     EXPECT_TRUE(none.getKeys().empty());
 
     engine::Dictionary* mixed = curveDictionary({"{1,5}"}, "4");
     mixed->arrayForKey("points")->addObject(engine::Dictionary::create());
     KZAnimationCurve paired;
-    paired.initWithDictionary(mixed);
+    paired.initWithDictionary(testsupport::viewOf(mixed));
     ASSERT_EQ(paired.getKeys().size(), 1u);
     EXPECT_EQ(paired.getKeys()[0].value, 5);
     EXPECT_EQ(paired.getKeys()[0].outControl, 0);
@@ -126,7 +127,7 @@ TEST_F(AnimationCurveTest, WrittenCurveReadsBackTheSame) {
     curve.addKey(-3, 0.5f);
     curve.addKey(2, 1);
     KZAnimationCurve back;
-    back.initWithDictionary(curve.getDictionary());
+    back.initWithDictionary(testsupport::viewOf(curve.getDictionary()));
     ASSERT_EQ(back.getKeys().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(back.getKeys()[i].value, curve.getKeys()[i].value, 1e-3);

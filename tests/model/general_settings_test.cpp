@@ -29,11 +29,10 @@ protected:
     KZModelGeneralSettings* settings() { return create<KZModelGeneralSettings>("KZModelGeneralSettings"); }
 
     // A settings record with the given keys after id and class name.
-    static Dictionary* record(const std::string& body) {
-        return engine::dictionaryWithContentsOfString(
-            "<plist version=\"1.0\"><dict><key>id</key><string>1</string><key>className</key>"
-            "<string>KZModelGeneralSettings</string>" +
-            body + "</dict></plist>");
+    static testsupport::PlistView record(const std::string& body) {
+        return testsupport::viewOfText("<key>id</key><string>1</string><key>className</key>"
+                                       "<string>KZModelGeneralSettings</string>" +
+                                       body);
     }
 
     static std::string key(const std::string& name, const std::string& value) {
@@ -206,7 +205,7 @@ TEST_F(GeneralSettingsTest, WritingThenReadingKeepsThePlainKeys) {
     Dictionary* text = engine::dictionaryWithContentsOfString(engine::propertyListText(written));
     text->setString("2", "id");
     KZModelGeneralSettings* copy = settings();
-    copy->initWithDictionary(text);
+    copy->initWithDictionary(testsupport::viewOf(text));
     EXPECT_EQ(copy->getLastIdNumber(), source->getLastIdNumber());
     for (int edge = 0; edge < 4; ++edge)
         EXPECT_EQ(copy->getObjectFrameEdgeState(edge), source->getObjectFrameEdgeState(edge));

@@ -25,8 +25,8 @@ protected:
         return made;
     }
 
-    static Dictionary* parse(const std::string& body) {
-        return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+    static testsupport::PlistView parse(const std::string& body) {
+        return testsupport::viewOfText(body);
     }
 
     static KZPAttributeFloat* speed(const KZModel* model) {
@@ -84,7 +84,7 @@ TEST_F(LinkerTest, ConnectionsWriteEachObjectThatIsSet) {
         }
 
         KZModelLinker* read = linker();
-        read->initConnectionsWithDictionary(dictionary);
+        read->initConnectionsWithDictionary(testsupport::viewOf(dictionary));
         EXPECT_EQ(read->getObjectA(), c.a);
         EXPECT_EQ(read->getObjectB(), c.b);
     }

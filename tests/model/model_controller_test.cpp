@@ -44,7 +44,7 @@ TEST_F(RegistryTest, AddModelInsertsAtAnIndexOrAppends) {
 TEST_F(RegistryTest, AnIdInUseIsRefused) {
     KZModel* holder = create<TestModel>("TestModel");
     auto* twin = new TestModel();
-    twin->initWithDictionary(engine::dictionaryWithContentsOfString(
+    twin->initWithDictionary(testsupport::viewOfText(
         "<plist><dict><key>id</key><string>" + std::to_string(holder->getId()) + "</string></dict></plist>"));
     EXPECT_FALSE(controller->addModel(twin));
     EXPECT_EQ(controller->getModelsOfClass("TestModel").size(), 1u);
@@ -56,7 +56,7 @@ TEST_F(RegistryTest, RemoveErasesTheIdEntryOnlyWhenItIsThatModel) {
     KZModel* b = create<TestModel>("TestModel");
     const unsigned idOfB = b->getId();
     // a takes b's id: b keeps the entry, a is no longer reachable by id.
-    a->initWithDictionary(engine::dictionaryWithContentsOfString(
+    a->initWithDictionary(testsupport::viewOfText(
         "<plist><dict><key>id</key><string>" + std::to_string(idOfB) + "</string></dict></plist>"));
     EXPECT_EQ(controller->getModelById(idOfB), b);
     a->remove();
@@ -94,7 +94,7 @@ TEST_F(RegistryTest, ReleasingAModelTheRegistryStillHoldsIsCaughtInDebugBuilds) 
 TEST_F(RegistryTest, ChangeModelIdRekeysOnlyItsOwnEntry) {
     KZModel* model = create<TestModel>("TestModel");
     const unsigned old = model->getId();
-    model->initWithDictionary(engine::dictionaryWithContentsOfString(
+    model->initWithDictionary(testsupport::viewOfText(
         "<plist><dict><key>id</key><string>4000</string></dict></plist>"));
     EXPECT_EQ(controller->getModelById(4000), model);
     EXPECT_EQ(controller->getModelById(old), nullptr);
@@ -109,7 +109,7 @@ TEST_F(RegistryTest, CleanReleasesEveryModelOnceAndResetsTheCounter) {
     for (int i = 0; i < 3; ++i) controller->createModel("CountedModel");
     // One that lost its id entry to another model is still released.
     KZModel* lost = controller->createModel("CountedModel");
-    lost->initWithDictionary(engine::dictionaryWithContentsOfString(
+    lost->initWithDictionary(testsupport::viewOfText(
         "<plist><dict><key>id</key><string>1</string></dict></plist>"));
     controller->clean();
     EXPECT_EQ(releases, 4);

@@ -10,8 +10,8 @@ namespace {
 
 using ModelTest = ModelFixture;
 
-Dictionary* parse(const std::string& body) {
-    return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+testsupport::PlistView parse(const std::string& body) {
+    return testsupport::viewOfText(body);
 }
 
 TEST_F(ModelTest, NewModelHasNameAttributeAndNextId) {
@@ -84,7 +84,7 @@ TEST_F(ModelTest, ReadingGivesEachAttributeItsOwnEntryOnly) {
     model->title->setValue("Sir");
     model->title->hide();
     TestModel* copy = create<TestModel>("TestModel");
-    copy->initWithDictionary(model->getDictionary());
+    copy->initWithDictionary(testsupport::viewOf(model->getDictionary()));
     EXPECT_EQ(copy->getName(), "Hero");
     EXPECT_EQ(copy->title->getValue(), "Sir");
     EXPECT_FALSE(copy->title->isVisible());
@@ -99,7 +99,7 @@ TEST_F(ModelTest, TwoAttributesOfOneNameShareTheirEntry) {
 
     TestModel* reader = create<TestModel>("TestModel");
     auto* readerAgain = reader->addAttribute<KZPAttributeString>("Title");
-    reader->initWithDictionary(model->getDictionary());
+    reader->initWithDictionary(testsupport::viewOf(model->getDictionary()));
     EXPECT_EQ(reader->title->getValue(), "later");
     EXPECT_EQ(readerAgain->getValue(), "later");
 }
@@ -255,7 +255,7 @@ TEST_F(CompoundTest, ComponentsAreWrittenAndReadByIdWithTypeChecks) {
     list->addObject(engine::String::create(std::to_string(components[3]->getId())));
     input->setObject(list, "components");
     engine::ScopedLogCapture log;
-    reader->initConnectionsWithDictionary(input);
+    reader->initConnectionsWithDictionary(testsupport::viewOf(input));
     EXPECT_EQ(reader->getComponents(), (std::vector<KZModelComponent*>{components[2], components[3]}));
     EXPECT_TRUE(log.contains("[KZModelCompound] - object type id mismatch"));
 
@@ -263,7 +263,7 @@ TEST_F(CompoundTest, ComponentsAreWrittenAndReadByIdWithTypeChecks) {
     Dictionary* wrong = Dictionary::create();
     wrong->setString("1", "components");
     TestCompound* untouched = create<TestCompound>("TestCompound");
-    untouched->initConnectionsWithDictionary(wrong);
+    untouched->initConnectionsWithDictionary(testsupport::viewOf(wrong));
     EXPECT_TRUE(untouched->getComponents().empty());
 }
 

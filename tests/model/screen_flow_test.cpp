@@ -11,8 +11,8 @@ using ScreenFlowTest = ScreenFlowFixture;
 using Peers = std::vector<KZPAttributeAction*>;
 using Names = std::vector<std::string>;
 
-Dictionary* parse(const std::string& body) {
-    return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+testsupport::PlistView parse(const std::string& body) {
+    return testsupport::viewOfText(body);
 }
 
 std::string key(const std::string& name, const std::string& value) {

@@ -15,6 +15,7 @@
 #include "progress/LockStates.h"
 #include "progress/ProgressLinks.h"
 #include "progress/ScoreRecords.h"
+#include "tests/support/PlistViews.h"
 #include "progress/SettingsController.h"
 #include "tests/support/TestSupport.h"
 
@@ -74,7 +75,7 @@ protected:
         KZModel* model = engine::autoreleased(new KZModel("KZModelAssetPowerup", "Powerup"));
         engine::Dictionary* d = engine::Dictionary::create();
         d->setString(std::to_string(id), "id");
-        model->initWithDictionary(d);
+        model->initWithDictionary(testsupport::viewOf(d));
         return model;
     }
     static void setStock(unsigned id, int count) {

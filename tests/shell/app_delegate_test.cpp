@@ -28,7 +28,7 @@ protected:
     // The general settings as a settings file gives them.
     KZModelGeneralSettings* settings(const std::string& orientation, int adjustment) {
         auto* made = create<KZModelGeneralSettings>("KZModelGeneralSettings");
-        made->initWithDictionary(engine::dictionaryWithContentsOfString(
+        made->initWithDictionary(testsupport::viewOfText(
             "<plist version=\"1.0\"><dict><key>id</key><string>" + std::to_string(made->getId()) +
             "</string><key>orientation</key><string>" + orientation + "</string><key>screenAdjustment</key><string>" +
             std::to_string(adjustment) + "</string></dict></plist>"));

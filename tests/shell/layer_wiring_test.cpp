@@ -65,7 +65,7 @@ TEST_F(LayerWiringTest, TheLowerLayersQuestionsAreAnsweredOnceConnected) {
 
     // The registry reads the data version of the general settings.
     create<KZModelGeneralSettings>("KZModelGeneralSettings")
-        ->initWithDictionary(engine::dictionaryWithContentsOfString(
+        ->initWithDictionary(testsupport::viewOfText(
             "<plist version=\"1.0\"><dict><key>_vzVersion</key><string>3.1.4</string></dict></plist>"));
     int major = 0, minor = 0, patch = 0;
     getDataVersion(major, minor, patch);

@@ -120,7 +120,7 @@ protected:
                            "</string><key>idleFrames</key><string>" + std::to_string(idle) +
                            "</string><key>closeFrames</key><string>" + std::to_string(close) + "</string>";
         if (loopIdle) body += "<key>loopIdleAnimation</key><string>1</string>";
-        on->initWithDictionary(engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body +
+        on->initWithDictionary(testsupport::viewOfText("<plist version=\"1.0\"><dict>" + body +
                                                                       "</dict></plist>"));
     }
 
@@ -186,7 +186,7 @@ protected:
             if (!sprite) {
                 static const char* const sizes[] = {"{16,16}", "{8,16}", "{16,8}", "{4,4}"};
                 sprite = create<KZModelSprite>(KZModelSprite::kClassName);
-                sprite->initWithDictionary(engine::dictionaryWithContentsOfString(
+                sprite->initWithDictionary(testsupport::viewOfText(
                     "<plist version=\"1.0\"><dict><key>id</key><string>" + std::to_string(id) +
                     "</string><key>sourceSize</key><string>" + sizes[(id - 11) % 4] + "</string></dict></plist>"));
             }

@@ -33,8 +33,8 @@ protected:
             for (KZPAttributeAction* peer : in->getPeers()) EXPECT_EQ(peer->getPeers().front(), in);
     }
 
-    static Dictionary* entry(const std::string& body) {
-        return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+    static testsupport::PlistView entry(const std::string& body) {
+        return testsupport::viewOfText(body);
     }
 
     KZNodeScene* scenes[3] = {};

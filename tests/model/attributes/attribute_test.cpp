@@ -50,7 +50,7 @@ TEST_F(AttributeTest, VisibleIsWrittenOnlyWhenHiddenAndEnabled) {
     EXPECT_FALSE(group->getDictionary()->hasKey("visible"));
     EXPECT_EQ(group->getConnectionsDictionary(), nullptr);
     // Read back, the disabled attribute is visible again.
-    group->initWithDictionary(group->getDictionary());
+    group->initWithDictionary(testsupport::viewOf(group->getDictionary()));
     EXPECT_TRUE(group->isVisible());
 }
 
@@ -62,18 +62,18 @@ TEST_F(AttributeTest, VisibleReadsAsABooleanAndDefaultsToShown) {
     KZPAttribute* attribute = owner->getNameAttribute();
     for (const auto& c : cases) {
         attribute->hide();
-        attribute->initWithDictionary(dictionaryWith({{"visible", c.text}}));
+        attribute->initWithDictionary(testsupport::viewOf(dictionaryWith({{"visible", c.text}})));
         EXPECT_EQ(attribute->isVisible(), c.visible) << c.text;
     }
     attribute->hide();
-    attribute->initWithDictionary(Dictionary::create());
+    attribute->initWithDictionary(testsupport::viewOf(Dictionary::create()));
     EXPECT_TRUE(attribute->isVisible());
 
     // A non-text "visible" reads as absent.
     attribute->hide();
     Dictionary* wrongType = Dictionary::create();
     wrongType->setObject(Dictionary::create(), "visible");
-    attribute->initWithDictionary(wrongType);
+    attribute->initWithDictionary(testsupport::viewOf(wrongType));
     EXPECT_TRUE(attribute->isVisible());
 }
 
@@ -128,15 +128,15 @@ TEST_F(AttributeTest, StringWritesItsValueAlwaysAndReadsAMissingOneAsEmpty) {
     EXPECT_EQ(text->getDefaultValue(), "default");
     EXPECT_EQ(text->getDictionary()->valueForKey("value"), "changed");
 
-    text->initWithDictionary(dictionaryWith({{"value", "from file"}}));
+    text->initWithDictionary(testsupport::viewOf(dictionaryWith({{"value", "from file"}})));
     EXPECT_EQ(text->getValue(), "from file");
-    text->initWithDictionary(dictionaryWith({{"visible", "0"}}));
+    text->initWithDictionary(testsupport::viewOf(dictionaryWith({{"visible", "0"}})));
     EXPECT_EQ(text->getValue(), "");
 
     Dictionary* wrongType = Dictionary::create();
     wrongType->setObject(engine::Array::create(), "value");
     text->setValue("x");
-    text->initWithDictionary(wrongType);
+    text->initWithDictionary(testsupport::viewOf(wrongType));
     EXPECT_EQ(text->getValue(), "");
 
     // Copying from another type copies only the base fields.
@@ -168,11 +168,11 @@ TEST(AnimationCurveList, ReadKeepsTheLastCurveOfAStateAndSkipsBrokenElements) {
     list->addObject(animationNotADictionary);
     list->addObject(engine::String::create("not a dictionary"));
 
-    KZAnimationCurveMap curves = readAnimationCurves(list);
+    KZAnimationCurveMap curves = readAnimationCurves(testsupport::arrayView(list).list());
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves.at(2)->getValueAt(0), 2);
     EXPECT_EQ(curves.at(0)->getValueAt(0), 3);
-    EXPECT_TRUE(readAnimationCurves(nullptr).empty());
+    EXPECT_TRUE(readAnimationCurves(engine::PlistArray()).empty());
     engine::AutoreleasePool::sharedPool().drain();
 }
 
@@ -193,7 +193,7 @@ TEST(AnimationCurveList, WriteSkipsEmptyEntriesInStateOrderAndRoundTrips) {
     EXPECT_EQ(stateAt(1), "1");
     EXPECT_EQ(stateAt(2), "3");
 
-    KZAnimationCurveMap back = readAnimationCurves(list);
+    KZAnimationCurveMap back = readAnimationCurves(testsupport::arrayView(list).list());
     ASSERT_EQ(back.size(), 3u);
     EXPECT_TRUE(back.count(-1));
     EXPECT_EQ(back.at(3)->getValueAt(1), 4);

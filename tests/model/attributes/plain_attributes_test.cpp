@@ -76,7 +76,7 @@ TEST_F(PlainAttributeTest, EnumSelectsTheFirstItemAndReadsItsKey) {
     } cases[] = {{{{"selectedStringValue", "kCustom"}}, "kCustom"}, {{{"selectedStringValue", ""}}, ""}, {{}, ""}};
     for (const auto& c : cases) {
         choice->setValue("kNoAds");
-        choice->initWithDictionary(dictionaryWith(c.entries));
+        choice->initWithDictionary(testsupport::viewOf(dictionaryWith(c.entries)));
         EXPECT_EQ(choice->getValue(), c.selected);
     }
     choice->setValue("12345");
@@ -100,7 +100,7 @@ TEST_F(PlainAttributeTest, KeyWritesAlwaysAndReadsMissingAsZero) {
     } cases[] = {{{{"value", "88"}}, 88}, {{{"value", "-1"}}, -1}, {{{"value", ""}}, 0}, {{}, 0}, {{{"value", "x"}}, 0}};
     for (const auto& c : cases) {
         key->setValue(32);
-        key->initWithDictionary(dictionaryWith(c.entries));
+        key->initWithDictionary(testsupport::viewOf(dictionaryWith(c.entries)));
         EXPECT_EQ(key->getValue(), c.code);
     }
 
@@ -116,12 +116,12 @@ TEST_F(PlainAttributeTest, StringReadsMissingAsEmptyAndCopiesItsValue) {
     KZPAttributeString* text = make<KZPAttributeString>();
     text->setDefaultValue("Untitled");
     EXPECT_EQ(describe(text->getDictionary()), "value=Untitled");
-    text->initWithDictionary(dictionaryWith({{"value", "Level 1"}}));
+    text->initWithDictionary(testsupport::viewOf(dictionaryWith({{"value", "Level 1"}})));
     EXPECT_EQ(text->getValue(), "Level 1");
     KZPAttributeString* copy = make<KZPAttributeString>();
     copy->copyFrom(text);
     EXPECT_EQ(copy->getValue(), "Level 1");
-    text->initWithDictionary(engine::Dictionary::create());
+    text->initWithDictionary(testsupport::viewOf(engine::Dictionary::create()));
     EXPECT_EQ(text->getValue(), "");
 }
 
@@ -132,14 +132,14 @@ TEST_F(PlainAttributeTest, ColorKeepsAllFourChannels) {
     EXPECT_EQ(describe(color->getDictionary()), "r=255.000000;g=128.500000;b=0.250000;a=0.500000");
 
     KZPAttributeColor* back = make<KZPAttributeColor>();
-    back->initWithDictionary(color->getDictionary());
+    back->initWithDictionary(testsupport::viewOf(color->getDictionary()));
     EXPECT_EQ(back->getValue(), Color4F(255, 128.5f, 0.25f, 0.5f));
     // A fresh colour read back keeps a = 1.
     KZPAttributeColor* fresh = make<KZPAttributeColor>();
-    back->initWithDictionary(fresh->getDictionary());
+    back->initWithDictionary(testsupport::viewOf(fresh->getDictionary()));
     EXPECT_EQ(back->getValue(), Color4F(0, 0, 0, 1));
     // Missing channels read 0, also a.
-    back->initWithDictionary(dictionaryWith({{"r", "1"}}));
+    back->initWithDictionary(testsupport::viewOf(dictionaryWith({{"r", "1"}})));
     EXPECT_EQ(back->getValue(), Color4F(1, 0, 0, 0));
 
     KZPAttributeColor* copy = make<KZPAttributeColor>();
@@ -164,11 +164,11 @@ TEST_F(PlainAttributeTest, GradientAddsOrReplacesStopsByPosition) {
     gradient->setStop(0, Color4F(1, 1, 1, 1));
     gradient->setStop(1, Color4F(0, 0, 0, 1));
 
-    gradient->initWithDictionary(gradientEntry({stopEntry("0.5", "0.5")}));
+    gradient->initWithDictionary(testsupport::viewOf(gradientEntry({stopEntry("0.5", "0.5")})));
     ASSERT_EQ(gradient->getStops().size(), 3u);
     EXPECT_EQ(gradient->getStops().at(0.5f), Color4F(0.5f, 0, 0, 1));
 
-    gradient->initWithDictionary(gradientEntry({stopEntry("0", "0.25")}));
+    gradient->initWithDictionary(testsupport::viewOf(gradientEntry({stopEntry("0", "0.25")})));
     ASSERT_EQ(gradient->getStops().size(), 3u);
     EXPECT_EQ(gradient->getStops().at(0), Color4F(0.25f, 0, 0, 1));
     EXPECT_EQ(gradient->getStops().at(1), Color4F(0, 0, 0, 1));
@@ -176,8 +176,8 @@ TEST_F(PlainAttributeTest, GradientAddsOrReplacesStopsByPosition) {
     // Without the list, or with elements that are not stops, nothing changes.
     engine::Dictionary* odd = gradientEntry({});
     odd->arrayForKey("gradients")->addObject(engine::String::create("0.7"));
-    gradient->initWithDictionary(odd);
-    gradient->initWithDictionary(engine::Dictionary::create());
+    gradient->initWithDictionary(testsupport::viewOf(odd));
+    gradient->initWithDictionary(testsupport::viewOf(engine::Dictionary::create()));
     EXPECT_EQ(gradient->getStops().size(), 3u);
 
     EXPECT_EQ(describe(gradient->getDictionary()),
@@ -207,7 +207,7 @@ TEST_F(PlainAttributeTest, PathCarriesOnlyTheBaseData) {
     KZPAttributePath* copy = make<KZPAttributePath>();
     copy->copyFrom(path);
     EXPECT_FALSE(copy->isVisible());
-    copy->initWithDictionary(engine::Dictionary::create());
+    copy->initWithDictionary(testsupport::viewOf(engine::Dictionary::create()));
     EXPECT_TRUE(copy->isVisible());
 }
 

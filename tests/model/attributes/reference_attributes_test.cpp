@@ -191,7 +191,7 @@ TEST_F(ReferenceAttributesTest, DisabledAttributesWriteNoLinks) {
 TEST_F(ReferenceAttributesTest, IdsAboveTwoToTheThirtyOneRoundTrip) {
     auto* big = new KZModelSound();
     engine::Dictionary* attributes = dictionaryWith({{"id", "3000000000"}});
-    big->initWithDictionary(attributes);
+    big->initWithDictionary(testsupport::viewOf(attributes));
     controller->addModel(big);
     connect(link("Sound", "3000000000") + link("Asset", "-1294967296"));  // "%d" of the same id
     EXPECT_EQ(linking->sound->getValue(), big);

@@ -81,7 +81,7 @@ TEST_F(ShapeAttributeTest, ReadingAShapeTypeReplacesTheOutline) {
     };
     for (const auto& c : cases) {
         OutlinedModel* owner = makeOwner();
-        owner->shape->initWithDictionary(c.entry());
+        owner->shape->initWithDictionary(testsupport::viewOf(c.entry()));
         EXPECT_EQ(owner->shape->getShapeType(), c.type) << c.name;
         KZModelPolygon* outline = owner->shape->getValue();
         if (!c.className) {
@@ -94,7 +94,7 @@ TEST_F(ShapeAttributeTest, ReadingAShapeTypeReplacesTheOutline) {
     }
 
     OutlinedModel* owner = makeOwner();
-    owner->shape->initWithDictionary(circleEntry("2"));
+    owner->shape->initWithDictionary(testsupport::viewOf(circleEntry("2")));
     auto* circle = dynamic_cast<KZModelCircle*>(owner->shape->getValue());
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->getRadius(), 30);
@@ -113,18 +113,18 @@ TEST_F(ShapeAttributeTest, WritesTheOutlineInsideItsOwnEntry) {
               "oneWayCollisionVector={0.000000,0.000000};shapeType=1");
 
     // A type that no outline backs is still written.
-    owner->shape->initWithDictionary(circleEntry("7"));
+    owner->shape->initWithDictionary(testsupport::viewOf(circleEntry("7")));
     EXPECT_EQ(describe(owner->shape->getDictionary()), "shapeType=7");
 }
 
 TEST_F(ShapeAttributeTest, OutlineSurvivesTheModelFile) {
     OutlinedModel* owner = makeOwner();
-    owner->shape->initWithDictionary(circleEntry("2"));
+    owner->shape->initWithDictionary(testsupport::viewOf(circleEntry("2")));
     owner->shape->getValue()->setOneWayCollisionVector(Point(0, 1));
     engine::Dictionary* file = owner->getDictionary();
 
     OutlinedModel* back = makeOwner();
-    back->initWithDictionary(file);
+    back->initWithDictionary(testsupport::viewOf(file));
     auto* circle = dynamic_cast<KZModelCircle*>(back->shape->getValue());
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(back->shape->getShapeType(), 2);
@@ -146,7 +146,7 @@ TEST_F(ShapeAttributeTest, SetValueTakesTheTypeFromTheClassName) {
 
 TEST_F(ShapeAttributeTest, CopyGivesARegisteredCloneOrNothing) {
     OutlinedModel* source = makeOwner();
-    source->shape->initWithDictionary(circleEntry("2"));
+    source->shape->initWithDictionary(testsupport::viewOf(circleEntry("2")));
     OutlinedModel* target = makeOwner();
     target->shape->copyFrom(source->shape);
     auto* copy = dynamic_cast<KZModelCircle*>(target->shape->getValue());
@@ -158,7 +158,7 @@ TEST_F(ShapeAttributeTest, CopyGivesARegisteredCloneOrNothing) {
 
     // A source without outline leaves the target without one, type kept.
     OutlinedModel* bare = makeOwner();
-    bare->shape->initWithDictionary(circleEntry("9"));
+    bare->shape->initWithDictionary(testsupport::viewOf(circleEntry("9")));
     target->shape->copyFrom(bare->shape);
     EXPECT_EQ(target->shape->getValue(), nullptr);
     EXPECT_EQ(target->shape->getShapeType(), 2);

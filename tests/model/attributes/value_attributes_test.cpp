@@ -42,13 +42,13 @@ TEST_F(ValueAttributeTest, FloatWritesOnlyWhatDepartsFromItsDefaults) {
         {"untouched", [](KZPAttributeFloat*) {}, ""},
         {"value set", [](KZPAttributeFloat* f) { f->setValue(2.5f); }, "value=2.500000"},
         {"value set back", [](KZPAttributeFloat* f) { f->setValue(2.5f); f->setValue(1); }, ""},
-        {"variable read", [](KZPAttributeFloat* f) { f->initWithDictionary(dictionaryWith({{"variableValue", "0.75"}})); },
+        {"variable read", [](KZPAttributeFloat* f) { f->initWithDictionary(testsupport::viewOf(dictionaryWith({{"variableValue", "0.75"}}))); },
          "variableValue=0.750000"},
         {"useDefault off", [](KZPAttributeFloat* f) { f->setUseDefault(false); }, "useDefault=0"},
-        {"empty read", [](KZPAttributeFloat* f) { f->initWithDictionary(dictionaryWith({{"isEmpty", "1"}})); },
+        {"empty read", [](KZPAttributeFloat* f) { f->initWithDictionary(testsupport::viewOf(dictionaryWith({{"isEmpty", "1"}}))); },
          "isEmpty=1"},
         {"variable flag read",
-         [](KZPAttributeFloat* f) { f->initWithDictionary(dictionaryWith({{"useDefaultVarible", "0"}})); },
+         [](KZPAttributeFloat* f) { f->initWithDictionary(testsupport::viewOf(dictionaryWith({{"useDefaultVarible", "0"}}))); },
          "useDefaultVarible=0"},
         {"hidden", [](KZPAttributeFloat* f) { f->hide(); }, "visible=0"},
         {"hidden and disabled, value still saved",
@@ -88,10 +88,10 @@ TEST_F(ValueAttributeTest, FloatReadsPresentNonEmptyKeys) {
         attribute->setMinValue(-1);
         attribute->setMaxValue(1);
         attribute->setValue(0.5f);
-        attribute->initWithDictionary(dictionaryWith({{"variableValue", "0.25"}, {"isEmpty", "1"},
-                                                      {"useDefault", "0"}, {"useDefaultVarible", "0"}}));
+        attribute->initWithDictionary(testsupport::viewOf(dictionaryWith({{"variableValue", "0.25"}, {"isEmpty", "1"},
+                                                      {"useDefault", "0"}, {"useDefaultVarible", "0"}})));
         ASSERT_TRUE(attribute->isEmpty());
-        attribute->initWithDictionary(dictionaryWith(c.entries));
+        attribute->initWithDictionary(testsupport::viewOf(dictionaryWith(c.entries)));
         EXPECT_EQ(attribute->getValue(), c.value) << c.name;  // not clamped to [-1, 1]
         EXPECT_EQ(attribute->getVariableValue(), c.variable) << c.name;
         EXPECT_EQ(attribute->isEmpty(), c.empty) << c.name;
@@ -190,17 +190,17 @@ TEST_F(ValueAttributeTest, FloatCurvesReadFromTheAnimationsList) {
     KZPAttributeFloat* attribute = make<KZPAttributeFloat>();
     engine::Dictionary* entry = engine::Dictionary::create();
     entry->setObject(oneCurveList(), "animations");
-    attribute->initWithDictionary(entry);
+    attribute->initWithDictionary(testsupport::viewOf(entry));
     EXPECT_EQ(attribute->getAnimatedValue(1, 2), 5);
     EXPECT_EQ(describe(attribute->getDictionary()), kCurveText);
 
     // Without the key, or with a text in its place, the curves stay.
-    attribute->initWithDictionary(dictionaryWith({{"animations", "x"}}));
-    attribute->initWithDictionary(engine::Dictionary::create());
+    attribute->initWithDictionary(testsupport::viewOf(dictionaryWith({{"animations", "x"}})));
+    attribute->initWithDictionary(testsupport::viewOf(engine::Dictionary::create()));
     EXPECT_EQ(attribute->getAnimatedValue(1, 2), 5);
     // An empty list replaces them.
     entry->setObject(engine::Array::create(), "animations");
-    attribute->initWithDictionary(entry);
+    attribute->initWithDictionary(testsupport::viewOf(entry));
     EXPECT_EQ(attribute->getAnimatedValue(1, 2), 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(ValueAttributeTest, FloatCopyTakesValuesAndClonesCurves) {
     source->setValue(4);
     source->setDefaultVariableValue(1.5f);
     source->setUseDefault(false);
-    source->initWithDictionary(dictionaryWith({{"value", "4"}, {"isEmpty", "1"}, {"useDefaultVarible", "0"}}));
+    source->initWithDictionary(testsupport::viewOf(dictionaryWith({{"value", "4"}, {"isEmpty", "1"}, {"useDefaultVarible", "0"}})));
 
     KZPAttributeFloat* target = make<KZPAttributeFloat>();
     target->setName("Target");
@@ -262,7 +262,7 @@ TEST_F(ValueAttributeTest, PointAlwaysWritesItsValue) {
         {"at default", [](KZPAttributePoint*) {}, "value={0.000,0.000}"},
         {"set", [](KZPAttributePoint* p) { p->setValue(Point(1.23456f, -2)); }, "value={1.235,-2.000}"},
         {"variable y only",
-         [](KZPAttributePoint* p) { p->initWithDictionary(dictionaryWith({{"variableValue", "{0,0.5}"}})); },
+         [](KZPAttributePoint* p) { p->initWithDictionary(testsupport::viewOf(dictionaryWith({{"variableValue", "{0,0.5}"}}))); },
          "value={0.000,0.000};variableValue={0.000,0.500}"},
         {"empty axes", [](KZPAttributePoint* p) { p->setXEmpty(true); p->setYEmpty(true); },
          "value={0.000,0.000};isXEmpty=1;isYEmpty=1"},
@@ -297,9 +297,9 @@ TEST_F(ValueAttributeTest, PointReadsPresentNonEmptyKeys) {
     };
     for (const auto& c : cases) {
         KZPAttributePoint* attribute = make<KZPAttributePoint>();
-        attribute->initWithDictionary(dictionaryWith({{"value", "{1,2}"}, {"variableValue", "{3,4}"},
-                                                      {"isXEmpty", "1"}, {"isYEmpty", "1"}, {"useDefault", "0"}}));
-        attribute->initWithDictionary(dictionaryWith(c.entries));
+        attribute->initWithDictionary(testsupport::viewOf(dictionaryWith({{"value", "{1,2}"}, {"variableValue", "{3,4}"},
+                                                      {"isXEmpty", "1"}, {"isYEmpty", "1"}, {"useDefault", "0"}})));
+        attribute->initWithDictionary(testsupport::viewOf(dictionaryWith(c.entries)));
         EXPECT_EQ(attribute->getValue(), c.value) << c.name;
         EXPECT_EQ(attribute->getVariableValue(), c.variable) << c.name;
         EXPECT_EQ(attribute->isXEmpty(), c.xEmpty) << c.name;
@@ -310,7 +310,7 @@ TEST_F(ValueAttributeTest, PointReadsPresentNonEmptyKeys) {
 
 TEST_F(ValueAttributeTest, PointRandomValueDrawsYFirst) {
     KZPAttributePoint* attribute = make<KZPAttributePoint>();
-    attribute->initWithDictionary(dictionaryWith({{"value", "{100,-50}"}, {"variableValue", "{10,20}"}}));
+    attribute->initWithDictionary(testsupport::viewOf(dictionaryWith({{"value", "{100,-50}"}, {"variableValue", "{10,20}"}})));
     engine::randomSeed(11);
     const int first = engine::randomNext();
     const int second = engine::randomNext();
@@ -340,7 +340,7 @@ TEST_F(ValueAttributeTest, PointAnimatesEachAxis) {
     // lists no curve pair.
     engine::Dictionary* entry = engine::Dictionary::create();
     entry->setObject(oneCurveList("4"), "animationsX");
-    attribute->initWithDictionary(entry);
+    attribute->initWithDictionary(testsupport::viewOf(entry));
     EXPECT_EQ(attribute->getAnimatedValue(0, 4), Point(5, 0));
     EXPECT_TRUE(attribute->getAnimationCurves(4).empty());
     // The x list replaced the x curves only.
@@ -357,8 +357,8 @@ TEST_F(ValueAttributeTest, PointAnimatesEachAxis) {
 
 TEST_F(ValueAttributeTest, PointCopyTakesValuesAndClonesEachAxis) {
     KZPAttributePoint* source = make<KZPAttributePoint>();
-    source->initWithDictionary(dictionaryWith({{"value", "{1,2}"}, {"variableValue", "{3,4}"}, {"isYEmpty", "1"},
-                                               {"useDefault", "0"}}));
+    source->initWithDictionary(testsupport::viewOf(dictionaryWith({{"value", "{1,2}"}, {"variableValue", "{3,4}"}, {"isYEmpty", "1"},
+                                               {"useDefault", "0"}})));
     KZPAttributePoint* target = make<KZPAttributePoint>();
     target->setDefaultValue(Point(9, 9));
     target->addAnimationKey(Point(1, 1), 0, 0);
@@ -412,7 +412,7 @@ TEST_F(ValueAttributeTest, BooleanReadsPresentNonEmptyValue) {
     for (const auto& c : cases) {
         KZPAttributeBoolean* attribute = make<KZPAttributeBoolean>();
         attribute->setValue(c.before);
-        attribute->initWithDictionary(c.text ? dictionaryWith({{"value", c.text}}) : engine::Dictionary::create());
+        attribute->initWithDictionary(testsupport::viewOf(c.text ? dictionaryWith({{"value", c.text}}) : engine::Dictionary::create()));
         EXPECT_EQ(attribute->getValue(), c.after) << (c.text ? c.text : "(absent)");
     }
 }
@@ -421,7 +421,7 @@ TEST_F(ValueAttributeTest, BooleanCurvesAreReadWrittenAndCopied) {
     KZPAttributeBoolean* source = make<KZPAttributeBoolean>();
     engine::Dictionary* entry = dictionaryWith({{"value", "1"}});
     entry->setObject(oneCurveList(), "animations");
-    source->initWithDictionary(entry);
+    source->initWithDictionary(testsupport::viewOf(entry));
     EXPECT_EQ(describe(source->getDictionary()), std::string("value=1;") + kCurveText);
     EXPECT_EQ(source->getAnimationKeyFrames(2), (std::vector<int>{0}));
     EXPECT_EQ(source->getAnimationCurves(2).size(), 1u);
@@ -446,7 +446,7 @@ TEST_F(ValueAttributeTest, ValuesRoundTripThroughTheirOwnDictionaries) {
     number->addAnimationKey(2, 0.5f, 1);
     KZPAttributeFloat* numberBack = make<KZPAttributeFloat>();
     numberBack->setDefaultValue(1);
-    numberBack->initWithDictionary(number->getDictionary());
+    numberBack->initWithDictionary(testsupport::viewOf(number->getDictionary()));
     EXPECT_EQ(numberBack->getValue(), -0.125f);
     EXPECT_EQ(describe(numberBack->getDictionary()), describe(number->getDictionary()));
 
@@ -454,7 +454,7 @@ TEST_F(ValueAttributeTest, ValuesRoundTripThroughTheirOwnDictionaries) {
     point->setValue(Point(12.5f, -3));
     point->setXEmpty(true);
     KZPAttributePoint* pointBack = make<KZPAttributePoint>();
-    pointBack->initWithDictionary(point->getDictionary());
+    pointBack->initWithDictionary(testsupport::viewOf(point->getDictionary()));
     EXPECT_EQ(pointBack->getValue(), Point(12.5f, -3));
     EXPECT_TRUE(pointBack->isXEmpty());
 }

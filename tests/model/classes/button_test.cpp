@@ -24,8 +24,8 @@ Names attributeNames(const KZModel* model) {
     return names;
 }
 
-engine::Dictionary* parse(const std::string& body) {
-    return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+testsupport::PlistView parse(const std::string& body) {
+    return testsupport::viewOfText(body);
 }
 
 class ButtonTest : public ModelFixture {

@@ -28,8 +28,8 @@ protected:
 
     KZModelObject* object() { return create<KZModelObject>("KZModelObject"); }
 
-    static engine::Dictionary* parse(const std::string& body) {
-        return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+    static testsupport::PlistView parse(const std::string& body) {
+        return testsupport::viewOfText(body);
     }
 
     void makeLandscapeSettings() {

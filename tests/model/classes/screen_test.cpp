@@ -37,8 +37,8 @@ protected:
 
     KZModelObject* object() { return create<KZModelObject>("KZModelObject"); }
 
-    static Dictionary* parse(const std::string& body) {
-        return engine::dictionaryWithContentsOfString("<plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+    static testsupport::PlistView parse(const std::string& body) {
+        return testsupport::viewOfText(body);
     }
     static std::string key(const std::string& name, const std::string& value) {
         return "<key>" + name + "</key><string>" + value + "</string>";
@@ -129,7 +129,7 @@ TEST_F(ScreenTest, WritingKeepsThePlainKeysAndTheChildrenInOrder) {
 
     // Read back by another screen: the same children in the same order.
     KZModelScreen* copy = screen();
-    copy->initConnectionsWithDictionary(made->getConnectionsDictionary());
+    copy->initConnectionsWithDictionary(testsupport::viewOf(made->getConnectionsDictionary()));
     EXPECT_EQ(childIds(copy), texts);
 }
 

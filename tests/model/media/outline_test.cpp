@@ -314,7 +314,7 @@ TEST_F(OutlineTest, OutlinesWriteAndReadTheirPoints) {
     EXPECT_EQ(written->valueForKey("className"), "KZModelPolygon");
 
     KZModelPolygon* back = polygon({});
-    back->initWithDictionary(written);
+    back->initWithDictionary(testsupport::viewOf(written));
     ASSERT_EQ(back->getPointCount(), 2);
     EXPECT_EQ(back->getPoint(0), Point(1.5f, -2));
     EXPECT_EQ(back->getOneWayCollisionVector(), Point(0, 1));
@@ -328,7 +328,7 @@ TEST_F(OutlineTest, OutlinesWriteAndReadTheirPoints) {
     three->setObject(list, "points");
     KZModelCircle* round = circle({});
     round->setOneWayCollisionVector(Point(1, 1));
-    round->initWithDictionary(three);
+    round->initWithDictionary(testsupport::viewOf(three));
     EXPECT_EQ(round->getPointCount(), 2);
     EXPECT_EQ(round->getRadius(), 30);
     EXPECT_EQ(round->getOneWayCollisionVector(), Point(0, 0));
