@@ -6,6 +6,8 @@
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
 #include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelObjectAsset.h"
+#include "model/classes/KZModelObjectAssetPowerup.h"
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
@@ -43,8 +45,10 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
     registerFactory("KZNodeUIStart", [] { return new KZNodeUIStart("KZNodeUIStart"); });
     registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
-    // A placed-asset record becomes a plain placed object.
-    registerFactory("KZModelObjectAsset", [] { return new KZModelObject("KZModelObject", "Untitled"); });
+    // A placed-asset record is registered as a plain placed object that
+    // keeps its asset link.
+    registerFactory("KZModelObjectAsset", [] { return new KZModelObjectAsset("KZModelObject"); });
+    registerFactory("KZModelObjectAssetPowerup", [] { return new KZModelObjectAssetPowerup(); });
     registerFactory("KZModelObjectButton", [] { return new KZModelObjectButton("KZModelObjectButton"); });
     registerFactory("KZModelObjectImage", [] { return new KZModelObjectImage("KZModelObjectImage"); });
     registerFactory(KZModelAnimation::kClassName, [] { return new KZModelAnimation(); });
