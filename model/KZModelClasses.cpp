@@ -5,8 +5,11 @@
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZModelLinker.h"
 #include "model/KZNode.h"
+#include "model/classes/KZModelAssetCharacter.h"
+#include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelObject.h"
 #include "model/classes/KZModelObjectAsset.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelObjectAssetPowerup.h"
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
@@ -44,10 +47,13 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZNodeScene", [] { return new KZNodeScene("KZNodeScene"); });
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
     registerFactory("KZNodeUIStart", [] { return new KZNodeUIStart("KZNodeUIStart"); });
+    registerFactory(KZModelAssetCharacter::kClassName, [] { return new KZModelAssetCharacter("Untitled"); });
+    registerFactory("KZModelAssetObstacle", [] { return new KZModelAssetObstacle("Obstacle"); });
     registerFactory("KZModelObject", [] { return new KZModelObject("KZModelObject", "Untitled"); });
     // A placed-asset record is registered as a plain placed object that
     // keeps its asset link.
     registerFactory("KZModelObjectAsset", [] { return new KZModelObjectAsset("KZModelObject"); });
+    registerFactory("KZModelObjectAssetCharacter", [] { return new KZModelObjectAssetCharacter(); });
     registerFactory("KZModelObjectAssetPowerup", [] { return new KZModelObjectAssetPowerup(); });
     registerFactory("KZModelObjectButton", [] { return new KZModelObjectButton("KZModelObjectButton"); });
     registerFactory("KZModelObjectImage", [] { return new KZModelObjectImage("KZModelObjectImage"); });

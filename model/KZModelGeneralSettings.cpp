@@ -1,5 +1,6 @@
 #include "model/KZModelGeneralSettings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "model/KZModelController.h"
@@ -9,6 +10,7 @@
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/attributes/KZPAttributeSprite.h"
 #include "model/attributes/KZPAttributeString.h"
+#include "model/classes/KZModelAssetCharacter.h"
 #include "platform/base/Numbers.h"
 
 namespace {
@@ -262,6 +264,14 @@ bool KZModelGeneralSettings::getAutoImageDirection() const { return boolValue("A
 engine::Point KZModelGeneralSettings::getMoveSpeed() const { return pointValue("Move Speed"); }
 engine::Point KZModelGeneralSettings::getJump() const { return pointValue("Jump"); }
 engine::Point KZModelGeneralSettings::getCharacterFriction() const { return pointValue("Character Friction"); }
+
+float KZModelGeneralSettings::getSelectedCharacterGameOverDelay(int selectedCharacter) const {
+    const std::vector<KZModel*> characters =
+        KZModelController::sharedModelController()->getModelsOfClass(KZModelAssetCharacter::kClassName);
+    if (selectedCharacter < 0 || selectedCharacter >= static_cast<int>(characters.size())) return 1;
+    const auto* character = dynamic_cast<const KZModelAssetCharacter*>(characters[selectedCharacter]);
+    return character ? std::max(character->getCameraFlash(), character->getGameOverDelay()) : 1;
+}
 engine::Point KZModelGeneralSettings::getGravity() const { return pointValue("Gravity"); }
 engine::Point KZModelGeneralSettings::getBounceForce() const { return pointValue("Bounce Force"); }
 float KZModelGeneralSettings::getJumpTimeout() const { return floatValue("Jump Timeout"); }

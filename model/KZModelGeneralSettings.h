@@ -80,6 +80,9 @@ public:
     engine::Size getDesignSize() const { return designSize; }
     const std::string& getDataVersionString() const { return dataVersion; }
     float getSoundFadeDistance() const { return 300; }
+    // The longer of the selected character's "Camera Flash" and "Game Over
+    // Delay"; 1 when the index (saved progress keeps it) names no character.
+    float getSelectedCharacterGameOverDelay(int selectedCharacter) const;
 
     // Read directly by the platform services and the UI screens.
     std::string scoreType = "Distance";

@@ -14,8 +14,8 @@ void KZModelObjectAsset::initConnectionsWithDictionary(const engine::PlistDictio
     KZModelObject::initConnectionsWithDictionary(dictionary);
     // The attribute takes a model of any class; only assets count here.
     const KZModel* linked = asset->getValue();
-    if (linked && !KZModelController::sharedModelController()->getModelById<KZModelAsset>(linked->getId(),
-                                                                                        "KZModelObjectAsset"))
+    if (linked &&
+        !KZModelController::sharedModelController()->getModelById<KZModelAsset>(linked->getId(), "KZModelObjectAsset"))
         asset->setValue(nullptr);
 }
 

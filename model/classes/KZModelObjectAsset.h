@@ -49,6 +49,13 @@ protected:
     T* getAssetAs() const {
         return dynamic_cast<T*>(getAsset());
     }
+    // The linked asset's answer when it is of the kind, else the empty value
+    // of the answer's type.
+    template <class Asset, class Result>
+    Result forward(Result (Asset::*read)() const) const {
+        const Asset* linked = getAssetAs<Asset>();
+        return linked ? (linked->*read)() : Result();
+    }
 
 private:
     KZPAttributeAsset* asset;

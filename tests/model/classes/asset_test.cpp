@@ -27,8 +27,8 @@ protected:
     static std::string outline(int shapeType, const std::vector<std::string>& points) {
         std::string list;
         for (const std::string& point : points) list += "<string>" + point + "</string>";
-        return entry("Collision Shape", key("shapeType", std::to_string(shapeType)) + "<key>points</key><array>" +
-                                            list + "</array>");
+        return entry("Collision Shape",
+                     key("shapeType", std::to_string(shapeType)) + "<key>points</key><array>" + list + "</array>");
     }
 };
 
@@ -163,10 +163,8 @@ TEST_F(AssetTest, ALinkToAModelThatIsNotAnAssetReadsAsNoAsset) {
 
 TEST_F(AssetTest, AnAssetRecordKeepsItsLinkThroughBothPasses) {
     KZModelAsset* made = asset();
-    writeData("KZModelObjectAsset.0.attributes.xml",
-              modelFile({record(7, "KZModelObjectAsset", key("zDepth", "4"))}));
-    writeData("KZModelObjectAsset.0.connections.xml",
-              modelFile({key("id", "7") + link("Asset", made->getId())}));
+    writeData("KZModelObjectAsset.0.attributes.xml", modelFile({record(7, "KZModelObjectAsset", key("zDepth", "4"))}));
+    writeData("KZModelObjectAsset.0.connections.xml", modelFile({key("id", "7") + link("Asset", made->getId())}));
     ASSERT_EQ(controller->loadData(data.path() + "/data/KZModelObjectAsset.0.attributes.xml", 0), 0);
     ASSERT_EQ(controller->loadData(data.path() + "/data/KZModelObjectAsset.0.connections.xml", 1), 0);
     auto* loaded = dynamic_cast<KZModelObjectAsset*>(controller->getModelById(7));
