@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/TestSupport.h"
@@ -23,8 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -95,18 +92,12 @@ protected:
 
     // Waits for the player to end; its exit code, or -1 when it did not end
     // in time or ended by a signal.
-    int waitForExit(int seconds = 20) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                window = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+    int waitForExit() {
+        int status = 0;
+        if (!testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) return -1;
+        pid = -1;
+        window = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     bool running() {
@@ -126,15 +117,19 @@ protected:
         return n;
     }
 
+    // The player's window once it shows; 0 when it never does or the player
+    // ends first.
     unsigned long waitForWindow() {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline && running()) {
-            const std::string found =
-                testsupport::commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-            if (!found.empty()) return std::stoul(found);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
+        std::string found;
+        testsupport::waitUntil(
+            [&] {
+                if (!running()) return true;
+                found = testsupport::commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                                   " 2>/dev/null");
+                return !found.empty();
+            },
+            testsupport::waitLimit, std::chrono::milliseconds(50));
+        return found.empty() ? 0 : std::stoul(found);
     }
 
     std::string windowId() const { return std::to_string(window); }
@@ -166,14 +161,19 @@ protected:
     }
 
     // Takes shots until the check holds or the time is over.
-    bool waitForShot(const std::function<bool(const Shot&)>& check, int seconds = 10) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < deadline) {
-            last = shot();
-            if (last.width > 0 && check(last)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+    bool waitForShot(const std::function<bool(const Shot&)>& check) {
+        return testsupport::waitUntil(
+            [&] {
+                last = shot();
+                return last.width > 0 && check(last);
+            },
+            testsupport::waitLimit, std::chrono::milliseconds(100));
+    }
+
+    // Waits until the log holds the text at least `times` times.
+    bool waitForLog(const std::string& text, int times = 1) {
+        return testsupport::waitUntil([&] { return count(log(), text) >= times; }, testsupport::waitLimit,
+                                      std::chrono::milliseconds(50));
     }
 
     static bool showsMainMenu(const Shot& s) {
@@ -312,10 +312,14 @@ TEST_F(PlayerRun, DataThatLeadsNowhereKeepsTheLaunchScreen) {
         c.spoil();
         start();
         ASSERT_TRUE(waitForShot([](const Shot& s) { return s.atDesign(300, 600).near(launchBlue); })) << log();
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline && log().find("ERROR! Failed") == std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(waitForLog("ERROR! Failed")) << log();
+        // Loading would start over on a following frame: let frames run by
+        // pressing an unbound key until three presses are logged, each one
+        // captured in a frame after the one before.
+        for (int presses = 1; presses <= 3; ++presses) {
+            press("x");
+            ASSERT_TRUE(waitForLog("KeyPressed {45, x}", presses)) << log();
+        }
         const std::string text = log();
         EXPECT_NE(text.find(c.logged), std::string::npos) << text;
         EXPECT_EQ(count(text, "ERROR! Failed to find ScreenScene attached to Start scene"), 1) << text;

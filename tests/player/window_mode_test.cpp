@@ -1,14 +1,13 @@
 // The window mode on a real window under the test's X server (1280 x 1024).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "model/KZModelGeneralSettings.h"
 #include "platform/base/Log.h"
 #include "platform/os/WindowSystem.h"
 #include "player/WindowMode.h"
+#include "tests/support/TestSupport.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KZPPlatformServices.h"
 
@@ -30,15 +29,12 @@ protected:
         UiFixture::TearDown();
     }
     engine::Rect placement() const { return engine::os::getWindowPlacement(view->getWindowHandle()).rect; }
-    // Takes the window's events until the condition holds (two seconds at most).
+    // Takes the window's events until the condition holds.
     bool pumpUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return testsupport::waitUntil([&] {
             view->pollEvents();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return condition();
+        });
     }
 
     engine::GLView* view = engine::GLView::sharedOpenGLView();

@@ -70,6 +70,16 @@ ScopedEnv::~ScopedEnv() {
     else unsetenv(name.c_str());
 }
 
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::chrono::milliseconds pause) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(pause);
+    }
+    return condition();
+}
+
 std::string commandOutput(const std::string& command) {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -83,17 +93,22 @@ std::string commandOutput(const std::string& command) {
 bool clickInWindow(unsigned long window, int x, int y) {
     const std::string id = std::to_string(window);
     const std::string at = " " + std::to_string(x) + " " + std::to_string(y);
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        commandOutput("xdotool windowraise " + id + " mousemove --sync --window " + id + at);
-        if (commandOutput("xdotool getmouselocation --shell").find("WINDOW=" + id + "\n") != std::string::npos) {
-            // Moved again in the same call as the click: another test may
-            // have moved the pointer since.
-            commandOutput("xdotool mousemove --window " + id + at + " click 1");
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    const bool over = waitUntil(
+        [&] {
+            commandOutput("xdotool windowraise " + id + " mousemove --sync --window " + id + at);
+            return commandOutput("xdotool getmouselocation --shell").find("WINDOW=" + id + "\n") != std::string::npos;
+        },
+        waitLimit, std::chrono::milliseconds(50));
+    if (!over) return false;
+    // Moved again in the same call as the click: another test may have moved
+    // the pointer since.
+    commandOutput("xdotool mousemove --window " + id + at + " click 1");
+    return true;
+}
+
+bool windowShows(unsigned long window) {
+    return commandOutput("xwininfo -id " + std::to_string(window) + " 2>/dev/null").find("Map State: IsViewable") !=
+           std::string::npos;
 }
 
 bool haveDisplay() {

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "model/media/KZModelSound.h"
 #include "platform/audio/AudioEngine.h"
 #include "tests/model/media/MediaFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ protected:
     }
 
     static bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            audio().update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::waitUntil(
+            [&] {
+                if (done()) return true;
+                audio().update();
+                return false;
+            },
+            testsupport::waitLimit, std::chrono::milliseconds(2));
     }
     static AudioEngine& audio() { return AudioEngine::sharedAudioEngine(); }
 

@@ -36,18 +36,20 @@ size_t countOf(const std::vector<int16_t>& samples, int16_t value) {
 }
 
 // Runs the frame loop's audio step until the condition holds or time is up.
-bool pumpUntil(AudioEngine& audio, const std::function<bool()>& done, int milliseconds = 3000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        audio.update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+bool pumpUntil(AudioEngine& audio, const std::function<bool()>& done,
+               std::chrono::milliseconds limit = testsupport::waitLimit) {
+    return testsupport::waitUntil(
+        [&] {
+            if (done()) return true;
+            audio.update();
+            return false;
+        },
+        limit, std::chrono::milliseconds(2));
 }
 
+// Runs the audio step for a while, for checks that nothing more happens.
 void pumpFor(AudioEngine& audio, int milliseconds) {
-    pumpUntil(audio, [] { return false; }, milliseconds);
+    pumpUntil(audio, [] { return false; }, std::chrono::milliseconds(milliseconds));
 }
 
 struct Finished {
@@ -276,6 +278,11 @@ struct DiskOutput : AudioFixture {
         audio.reset();
         return readSamples(output);
     }
+    // Runs the audio step until the output so far holds `count` samples of
+    // the value; the mixer plays at its own pace, slower on a busy machine.
+    bool pumpUntilWritten(int16_t value, size_t count) {
+        return pumpUntil(*audio, [&] { return countOf(readSamples(output), value) >= count; });
+    }
     void TearDown() override {
         audio.reset();
         AudioFixture::TearDown();
@@ -302,21 +309,21 @@ TEST_F(DiskOutput, ALoopEndsAfterWholePasses) {
     const int id = audio->playEffect(sound("hum.wav", frames, 777), true);
     bool done = false;
     audio->setFinishCallback(id, [&](int, const std::string&) { done = true; });
-    pumpFor(*audio, 130);  // into the third pass
+    const size_t pass = static_cast<size_t>(frames) * 2;
+    ASSERT_TRUE(pumpUntilWritten(777, 2 * pass));  // two passes out: into the third
     audio->setLoop(id, false);
     ASSERT_TRUE(pumpUntil(*audio, [&] { return done; }));
 
     const size_t written = countOf(samples(), 777);
-    const size_t pass = static_cast<size_t>(frames) * 2;
     EXPECT_EQ(written % pass, 0u) << written << " samples is not a whole number of passes";
     EXPECT_GE(written / pass, 2u);
 }
 
 TEST_F(DiskOutput, SwitchingMusicStopsTheFirstTrack) {
     ASSERT_TRUE(audio->playMusic(sound("first.wav", 44100, 3000), true));
-    pumpFor(*audio, 150);
+    ASSERT_TRUE(pumpUntilWritten(3000, 1));
     ASSERT_TRUE(audio->playMusic(sound("second.wav", 44100, 5000), true));
-    pumpFor(*audio, 150);
+    ASSERT_TRUE(pumpUntilWritten(5000, 1));
     EXPECT_TRUE(audio->isMusicPlaying());
 
     const std::vector<int16_t> out = samples();

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/graphics/Director.h"
@@ -51,16 +50,15 @@ protected:
         GLView::sharedOpenGLView()->closeWindow();
         AutoreleasePool::sharedPool().drain();
     }
-    // Runs frames until the condition holds or two seconds have passed.
-    bool runFramesUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            GLView::sharedOpenGLView()->pollEvents();
-            Director::sharedDirector()->mainLoop(1.0f / 60);
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+    // Runs frames until the condition holds or the wait is over.
+    static bool runFramesUntil(const std::function<bool()>& condition) {
+        return testsupport::waitUntil(
+            [&] {
+                GLView::sharedOpenGLView()->pollEvents();
+                Director::sharedDirector()->mainLoop(1.0f / 60);
+                return condition();
+            },
+            testsupport::waitLimit, std::chrono::milliseconds(5));
     }
     Log log;
 };
@@ -85,9 +83,11 @@ TEST_F(MenuClickTest, AClickReachesTheMenuItemAheadOfTheSwallowingLayerBehindIt)
     item->setPosition(Point(50, 75));  // pixels 60..140 across, 120..180 down
     menu->addChild(item);
     director->runWithScene(scene);
-    runFramesUntil([] { return false; });  // let the window map
-
+    // Frames until the window shows: the scene has entered by then, so the
+    // menu and the layer take touches.
     const unsigned long window = view->getX11WindowId();
+    ASSERT_TRUE(runFramesUntil([&] { return testsupport::windowShows(window); }));
+
     ASSERT_TRUE(testsupport::clickInWindow(window, 100, 150));
     EXPECT_TRUE(runFramesUntil([&] { return !log.empty(); }));
     EXPECT_EQ(log, (Log{"item"}));

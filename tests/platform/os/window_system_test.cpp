@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
-#include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/os/Steam.h"
@@ -47,11 +47,12 @@ std::string tinyIcon() {
 class WindowSystemDisplayTest : public ::testing::Test {
 protected:
     void TearDown() override { view.closeWindow(); }
-    void pump() {
-        for (int i = 0; i < 10; ++i) {
+    // Takes the window's events until the condition holds.
+    bool pumpUntil(const std::function<bool()>& condition) {
+        return testsupport::waitUntil([&] {
             view.pollEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return condition();
+        });
     }
     GLView view;
 };
@@ -76,7 +77,7 @@ TEST_F(WindowSystemDisplayTest, PlacesAndStylesTheWindowOnItsDisplay) {
                        int(m.size.width * 0.6f), int(m.size.height * 0.6f));
     os::setWindowStyle(window, os::WindowStyle::windowed);
     os::setWindowPlacement(window, centred, true);
-    pump();
+    EXPECT_TRUE(pumpUntil([&] { return os::getWindowPlacement(window).rect.size == centred.size; }));
     EXPECT_EQ(os::getWindowStyle(window), os::WindowStyle::windowed);
     os::WindowPlacement placement = os::getWindowPlacement(window);
     EXPECT_EQ(placement.rect.size, centred.size);
@@ -86,7 +87,7 @@ TEST_F(WindowSystemDisplayTest, PlacesAndStylesTheWindowOnItsDisplay) {
 
     os::setWindowStyle(window, os::WindowStyle::fullscreen);
     os::setWindowPlacement(window, m, true);
-    pump();
+    EXPECT_TRUE(pumpUntil([&] { return os::getWindowPlacement(window).rect == m; }));
     EXPECT_EQ(os::getWindowStyle(window), os::WindowStyle::fullscreen);
     EXPECT_EQ(os::getClientRect(window).size, m.size);
     EXPECT_EQ(os::getWindowPlacement(window).rect.origin, m.origin);
@@ -108,27 +109,31 @@ TEST_F(WindowSystemDisplayTest, ReportsTheCursorAndTheModifierKeys) {
     ASSERT_TRUE(view.openWindow("cursor", 200, 200));
     // The pointer is not moved (other tests click): it is read between two
     // readings of xdotool that agree.
-    bool compared = false;
-    for (int attempt = 0; attempt < 10 && !compared; ++attempt) {
-        const std::string before = testsupport::commandOutput("xdotool getmouselocation --shell");
+    std::string before, expected;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        before = testsupport::commandOutput("xdotool getmouselocation --shell");
         const Point cursor = os::getCursorPosition();
-        if (testsupport::commandOutput("xdotool getmouselocation --shell") != before) continue;
-        const std::string expected = "X=" + std::to_string(int(cursor.x)) + "\nY=" + std::to_string(int(cursor.y)) + "\n";
-        EXPECT_EQ(before.substr(0, expected.size()), expected);
-        compared = true;
-    }
-    EXPECT_TRUE(compared);
+        expected = "X=" + std::to_string(int(cursor.x)) + "\nY=" + std::to_string(int(cursor.y)) + "\n";
+        return testsupport::commandOutput("xdotool getmouselocation --shell") == before;
+    }));
+    EXPECT_EQ(before.substr(0, expected.size()), expected);
 
-    // Focus may be taken by another test's window between the steps: try again.
+    // Focus may be taken by another test's window between the steps: try
+    // again (each try waits a fifth of the whole wait).
     const std::string id = std::to_string(view.getX11WindowId());
+    const auto shiftHeld = [] { return (os::getModifierState() & os::modifierShift) != 0; };
     bool shiftSeen = false;
-    for (int attempt = 0; attempt < 5 && !shiftSeen; ++attempt) {
-        testsupport::commandOutput("xdotool windowfocus --sync " + id + " keydown shift");
-        pump();
-        shiftSeen = (os::getModifierState() & os::modifierShift) != 0;
-        testsupport::commandOutput("xdotool keyup shift");
-        pump();
-    }
+    testsupport::waitUntil(
+        [&] {
+            testsupport::commandOutput("xdotool windowfocus --sync " + id + " keydown shift");
+            shiftSeen = testsupport::waitUntil([&] {
+                view.pollEvents();
+                return shiftHeld();
+            }, testsupport::waitLimit / 5);
+            testsupport::commandOutput("xdotool keyup shift");
+            return shiftSeen;
+        },
+        testsupport::waitLimit, std::chrono::milliseconds(0));
     EXPECT_TRUE(shiftSeen);
-    EXPECT_EQ(os::getModifierState(), 0u);
+    EXPECT_TRUE(pumpUntil([&] { return os::getModifierState() == 0u; })) << os::getModifierState();
 }
