@@ -35,6 +35,10 @@ bool createInputSystem(engine::GLView* view, OIS::KeyListener* keys, OIS::JoySti
         devices.manager = OIS::InputManager::createInputSystem(params);
         devices.keyboard = static_cast<OIS::Keyboard*>(devices.manager->createInputObject(OIS::OISKeyboard, true));
         devices.keyboard->setEventCallback(keys);
+        // The keyboard's own connection sends its choice of events to the
+        // server only when it is first read: read it now, so that keys are
+        // heard from here on and not from the first frame.
+        devices.keyboard->capture();
         if (devices.manager->getNumberOfDevices(OIS::OISJoyStick) > 0) {
             devices.joystick = static_cast<OIS::JoyStick*>(devices.manager->createInputObject(OIS::OISJoyStick, true));
             devices.joystick->setEventCallback(joystick);

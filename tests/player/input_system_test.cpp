@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "player/InputSystem.h"
@@ -39,15 +38,14 @@ protected:
         view->closeWindow();
     }
     // Captures and pumps the window until the listener has `count` entries.
-    bool captureUntil(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            view->pollEvents();
-            captureInput();
-            if (recorder.log.size() >= count) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+    bool captureUntil(std::size_t count, std::chrono::milliseconds limit) {
+        return testsupport::waitUntil(
+            [&] {
+                view->pollEvents();
+                captureInput();
+                return recorder.log.size() >= count;
+            },
+            limit, std::chrono::milliseconds(5));
     }
     engine::GLView* view = engine::GLView::sharedOpenGLView();
     Recorder recorder;
@@ -74,12 +72,18 @@ TEST_F(InputSystemTest, KeyPressesAndReleasesReachTheListenerAndNotSdl) {
     ASSERT_NE(inputDevices().keyboard, nullptr);
     const std::string id = std::to_string(view->getX11WindowId());
 
-    // Another test's window may take the focus between the steps: try again.
-    for (int attempt = 0; attempt < 5 && recorder.log.size() < 4; ++attempt) {
-        recorder.log.clear();
-        testsupport::commandOutput("xdotool windowfocus --sync " + id + " keydown a keyup a keydown Left keyup Left");
-        captureUntil(4);
-    }
+    // Keys typed at once, before any capture, are heard. On a display shared
+    // with other tests another window may take the focus between the steps:
+    // only then try again (each try waits a fifth of the whole wait).
+    testsupport::waitUntil(
+        [&] {
+            recorder.log.clear();
+            testsupport::commandOutput("xdotool windowfocus --sync " + id +
+                                       " keydown a keyup a keydown Left keyup Left");
+            return captureUntil(4, testsupport::waitLimit / 5) ||
+                   testsupport::commandOutput("xdotool getwindowfocus") == id + "\n";
+        },
+        testsupport::waitLimit, std::chrono::milliseconds(0));
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"press 30 a", "release 30", "press 203 Left", "release 203"}));
     EXPECT_EQ(sdlKeys, 0);
 }
