@@ -8,7 +8,7 @@ if [ -z "${PLAYER_PRIVATE_DISPLAY:-}" ]; then
 fi
 exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 server=$!
-read -r -t 20 -u 3 number || number=
+read -r -t 60 -u 3 number || number=
 exec 3<&-
 if [ -z "$number" ]; then
   echo "with-display: Xvfb did not start" >&2
