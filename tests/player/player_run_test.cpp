@@ -136,6 +136,7 @@ protected:
 
     Shot shot() {
         Shot taken;
+        if (window == 0) return taken;  // import would wait for a window picked by hand
         const std::string file = userData.path() + "/shot.ppm";
         std::remove(file.c_str());
         testsupport::commandOutput("import -window " + windowId() + " -depth 8 ppm:" + file + " 2>/dev/null");
@@ -222,7 +223,7 @@ protected:
 
 TEST_F(PlayerRun, StartsIntoTheMainMenuAndEndsWhenTheWindowCloses) {
     REQUIRE_DISPLAY();
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForShot(showsMainMenu)) << log();
     const Shot& menu = last;
     EXPECT_TRUE(menu.atDesign(300, 560).near(menuTeal)) << menu.atDesign(300, 560);
@@ -244,7 +245,7 @@ TEST_F(PlayerRun, StartsIntoTheMainMenuAndEndsWhenTheWindowCloses) {
 
 TEST_F(PlayerRun, AClickAndTheBoundKeyReachTheSecondScreenAndBackReturns) {
     REQUIRE_DISPLAY();
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForShot(showsMainMenu)) << log();
 
     click(568, 310);
@@ -264,7 +265,7 @@ TEST_F(PlayerRun, AClickAndTheBoundKeyReachTheSecondScreenAndBackReturns) {
 
 TEST_F(PlayerRun, TheWindowModeIsSavedAndTheNextLaunchStartsInIt) {
     REQUIRE_DISPLAY();
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForShot(showsMainMenu)) << log();
     EXPECT_EQ(windowSize(), "768x614");
 
@@ -275,7 +276,7 @@ TEST_F(PlayerRun, TheWindowModeIsSavedAndTheNextLaunchStartsInIt) {
     closeWindow();
     ASSERT_EQ(waitForExit(), 0) << log();
 
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForShot(showsMainMenu)) << log();
     EXPECT_EQ(windowSize(), "1280x1024") << "the saved mode";
     EXPECT_TRUE(last.atDesign(448, 210).near(windowedViolet));
@@ -310,7 +311,7 @@ TEST_F(PlayerRun, DataThatLeadsNowhereKeepsTheLaunchScreen) {
         SCOPED_TRACE(c.what);
         SetUp();  // a fresh copy of the game
         c.spoil();
-        start();
+        ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_TRUE(waitForShot([](const Shot& s) { return s.atDesign(300, 600).near(launchBlue); })) << log();
         ASSERT_TRUE(waitForLog("ERROR! Failed")) << log();
         // Loading would start over on a following frame: let frames run by
