@@ -2,7 +2,8 @@
 # Builds one libFuzzer target with clang into build-fuzz and runs it for the
 # given number of seconds over a copy of its committed corpus. New inputs go
 # to fuzz/corpus-new/TARGET/ and crashing inputs to fuzz/corpus-new/crashes-TARGET/
-# (neither is committed; copy the useful ones to fuzz/corpus/TARGET/ by hand).
+# (neither is committed; DEVELOPERS.md says how a run is merged into
+# fuzz/corpus/TARGET/).
 #   bash scripts/fuzz.sh property_list 600
 set -euo pipefail
 cd "$(dirname "$0")/.."
