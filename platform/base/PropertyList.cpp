@@ -117,6 +117,11 @@ namespace {
 
 // Parses in place: the buffer is the caller's and is changed.
 Dictionary* parse(char* data, size_t size, const std::string& origin) {
+    // A NUL byte ends the text for the parser. In place it takes the buffer's
+    // last byte for the end, and a NUL before it would then pass a cut end
+    // tag ("</dict" NUL ">") as whole: the text ends at the first NUL, as it
+    // does for pugixml's copying and file readers (and so for the views).
+    if (const void* nul = std::memchr(data, 0, size)) size = static_cast<size_t>(static_cast<const char*>(nul) - data);
     pugi::xml_document document;
     const pugi::xml_node top = propertyListTop(
         document, document.load_buffer_inplace(data, size, propertyListParseOptions, pugi::encoding_utf8), origin);

@@ -75,6 +75,33 @@ TEST(PropertyList, MalformedInputGivesNothingAndALogLine) {
     EXPECT_TRUE(log.contains("cannot read"));
 }
 
+// XML has no NUL bytes: the text ends at the first one, read from a text or
+// from a file.
+TEST(PropertyList, ANulByteEndsTheText) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* what;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"after a whole document", std::string("<dict><key>a</key><string>b</string></dict>\0junk", 48), true},
+        {"after a whole document, before a '<'", std::string("<dict/>\0<", 9), true},
+        {"inside the closing tag", std::string("<dict></dict\0>", 14), false},
+        {"inside the dictionary", std::string("<dict>\0</dict>", 14), false},
+    };
+    for (const auto& c : cases) {
+        ScopedLogCapture quiet;
+        Dictionary* fromText = dictionaryWithContentsOfString(c.text);
+        Dictionary* fromFile = dictionaryWithContentsOfFile(dir.write("nul.plist", c.text));
+        EXPECT_EQ(fromText != nullptr, c.reads) << c.what;
+        EXPECT_EQ(fromFile != nullptr, c.reads) << c.what;
+        if (fromText && fromText->count() > 0) {
+            EXPECT_EQ(fromText->valueForKey("a"), "b") << c.what;
+        }
+    }
+    AutoreleasePool::sharedPool().drain();
+}
+
 TEST(FileUtils, ResolvesAgainstTheResourceRoot) {
     testsupport::TempDir dir;
     dir.write("data/a.xml", "x");
