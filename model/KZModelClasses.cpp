@@ -7,6 +7,7 @@
 #include "model/KZNode.h"
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelObject.h"
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
@@ -44,6 +45,16 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
     registerFactory("KZModelLinker", [] { return new KZModelLinker(); });
     registerFactory("KZModelScreen", [] { return new KZModelScreen("KZModelScreen", "Untitled"); });
+    registerFactory("KZModelComponentCharacterGameplaySettings",
+                    [] { return new KZModelComponentCharacterGameplaySettings(); });
+    registerFactory("KZModelComponentCharacterIcon", [] { return new KZModelComponentCharacterIcon(); });
+    registerFactory("KZModelComponentDamage", [] { return new KZModelComponentDamage(); });
+    registerFactory("KZModelComponentHealth", [] { return new KZModelComponentHealth(); });
+    registerFactory("KZModelComponentRotationMapper", [] { return new KZModelComponentRotationMapper(); });
+    registerFactory("KZModelComponentSpawner", [] { return new KZModelComponentSpawner(); });
+    registerFactory("KZModelComponentWakeup", [] { return new KZModelComponentWakeup(); });
+    registerFactory("KZModelComponentForcedMovement", [] { return new KZModelComponentForcedMovement(); });
+    registerFactory("KZModelComponentDeletionThreshold", [] { return new KZModelComponentDeletionThreshold(); });
     registerFactory("KZNodeScene", [] { return new KZNodeScene("KZNodeScene"); });
     registerFactory("KZNodeUI", [] { return new KZNodeUI("KZNodeUI", "KZNodeUI"); });
     registerFactory("KZNodeUIStart", [] { return new KZNodeUIStart("KZNodeUIStart"); });

@@ -16,4 +16,5 @@ void KZModelComponent::setOwner(KZModelCompound* compound) {
     KZModelCompound* former = owner;
     owner = compound;
     if (former) former->removeComponent(this);
+    if (compound) compound->addComponent(this);
 }

@@ -5,6 +5,7 @@
 #include "model/KZModel.h"
 
 class KZModelCompound;
+class KZModelSpriteContainer;
 
 class KZModelComponent : public KZModel {
 public:
@@ -13,9 +14,15 @@ public:
 
     KZModel* clone() override;
 
+    // The image of the kind's "Animation" while it has frames; none here.
+    virtual KZModelSpriteContainer* getAnimationSprite() const { return nullptr; }
+    // Kinds whose choices list other models rebuild them.
+    virtual void refreshEnumLists() {}
+
     KZModelCompound* getOwner() const { return owner; }
-    // Takes the component out of its former owner's list. Joining the new
-    // owner's list is KZModelCompound::addComponent's work.
+    // Moves the component from its former owner's list to the new owner's
+    // (null detaches). Either side may start the move: the compound's add
+    // and remove set and clear the owner in turn.
     void setOwner(KZModelCompound* compound);
 
 private:
