@@ -1,20 +1,30 @@
 // N sprites of one atlas frame drawn through the engine layer (scene graph,
 // sprite quads, the quad batch) against the same quads drawn with raw GL:
-// one client-side vertex array, the same shader, one draw call. Both render into
-// the window's frame and wait for GL to finish every frame.
+// one client-side vertex array, the same shader and blend function, one draw
+// call. Both render into the window's frame and wait for GL to finish every
+// frame.
 //
-//   sprite_render [N] [frames]      (needs a display; Xvfb will do)
+//   sprite_render [N] [frames a round] [rounds]      (needs a display; Xvfb will do)
+//
+// Twice: filling the whole frame, then with a 1 x 1 scissor. Under software
+// GL the fill is nearly all of the time and the same for both paths; with
+// the scissor it is gone and what is left is the vertex work, which the raw
+// path does too, and the layer's own cost. The two paths take short turns,
+// so that other load on the machine falls on both alike, and each figure is
+// a median over the rounds. The last line is the scissored ratio.
 //
 // The raw path calls GL itself, the only code outside platform/ that does:
 // it is the yardstick the layer is measured against.
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/base/Random.h"
+#include "platform/graphics/BlendFunc.h"
 #include "platform/graphics/Director.h"
 #include "platform/graphics/MatrixStack.h"
 #include "platform/graphics/Scene.h"
@@ -42,6 +52,7 @@ struct RawScene {
     std::vector<GLuint> indices;
     GLuint program = 0, texture = 0;
     GLint mvp = -1;
+    BlendFunc blend;  // the sprites'
 
     void draw(const Size& design) {
         glClearColor(0, 0, 0, 1);
@@ -52,7 +63,7 @@ struct RawScene {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(blend.src, blend.dst);
         for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
         const char* base = reinterpret_cast<const char*>(quads.data());
         const GLsizei stride = sizeof(V3F_C4B_T2F);
@@ -65,8 +76,6 @@ struct RawScene {
 
 template <class Frame>
 double millisecondsPerFrame(int frames, Frame frame) {
-    for (int i = 0; i < 5; ++i) frame();  // warm up
-    glFinish();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         frame();
@@ -76,13 +85,39 @@ double millisecondsPerFrame(int frames, Frame frame) {
     return spent.count() / frames;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Figure {
+    double layerMs, rawMs, ratio;
+};
+
+// Both paths in short turns, after a warm-up of each: the figures are the
+// medians over the rounds, the ratio the median of the rounds' ratios.
+template <class Layer, class Raw>
+Figure measure(int frames, int rounds, Layer layer, Raw raw) {
+    for (int i = 0; i < 5; ++i) layer(), raw();
+    glFinish();
+    std::vector<double> layerTimes, rawTimes, ratios;
+    for (int r = 0; r < rounds; ++r) {
+        layerTimes.push_back(millisecondsPerFrame(frames, layer));
+        rawTimes.push_back(millisecondsPerFrame(frames, raw));
+        ratios.push_back(layerTimes.back() / rawTimes.back());
+    }
+    return {median(layerTimes), median(rawTimes), median(ratios)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 100;
-    if (count <= 0 || frames <= 0) {
-        std::fprintf(stderr, "usage: %s [sprites > 0] [frames > 0]\n", argv[0]);
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 25;
+    if (count <= 0 || frames <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "usage: %s [sprites > 0] [frames > 0] [rounds > 0]\n", argv[0]);
         return 2;
     }
 
@@ -124,6 +159,7 @@ int main(int argc, char** argv) {
             v->y = p.y;
         }
         raw.quads.push_back(quad);
+        raw.blend = sprite->getBlendFunc();
         const GLuint b = static_cast<GLuint>(i * 4);
         for (GLuint k : {0u, 1u, 2u, 2u, 1u, 3u}) raw.indices.push_back(b + k);
     }
@@ -140,16 +176,29 @@ int main(int argc, char** argv) {
     raw.mvp = glGetUniformLocation(raw.program, "u_MVPMatrix");
     raw.texture = atlas->getName();
 
-    const double layerMs = millisecondsPerFrame(frames, [&] { director->drawScene(); });
-    const unsigned layerDraws = gl::getDrawCount();
     const Size design = director->getWinSize();
-    const double rawMs = millisecondsPerFrame(frames, [&] { raw.draw(design); });
-    gl::invalidateStateCache();  // the raw path went behind the helpers' back
+    unsigned layerDraws = 0;
+    auto layerFrame = [&] {
+        director->drawScene();
+        layerDraws = gl::getDrawCount();
+    };
+    // The director forgets the GL state cache at the start of every frame,
+    // so the raw path's calls behind the helpers' back do no harm.
+    auto rawFrame = [&] { raw.draw(design); };
+    const Figure filled = measure(frames, rounds, layerFrame, rawFrame);
+    // Neither path touches the scissor: it stays for every frame after.
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const Figure scissored = measure(frames, rounds, layerFrame, rawFrame);
+    glDisable(GL_SCISSOR_TEST);
+    gl::invalidateStateCache();
 
-    std::printf("sprites: %d, frames: %d\n", count, frames);
-    std::printf("layer: %.3f ms/frame (%u draw calls)\n", layerMs, layerDraws);
-    std::printf("raw GL: %.3f ms/frame (1 draw call)\n", rawMs);
-    std::printf("sprites/raw ratio: %.2f\n", layerMs / rawMs);
+    std::printf("sprites: %d, frames: %d, rounds: %d, layer draw calls: %u, raw: 1\n", count, frames, rounds,
+                layerDraws);
+    std::printf("filled: layer %.3f ms/frame, raw GL %.3f ms/frame\n", filled.layerMs, filled.rawMs);
+    std::printf("1 x 1 scissor: layer %.3f ms/frame, raw GL %.3f ms/frame\n", scissored.layerMs, scissored.rawMs);
+    std::printf("sprites/raw ratio, filled: %.2f\n", filled.ratio);
+    std::printf("sprites/raw ratio: %.2f\n", scissored.ratio);
 
     director->purgeScenes();
     glDeleteProgram(raw.program);
