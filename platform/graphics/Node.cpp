@@ -39,12 +39,16 @@ Node::~Node() {
     safeRelease(userObject);
 }
 
+// Setters that store the value already held keep the cached transform:
+// animated objects set every part of their transform every frame.
 void Node::setPosition(const Point& value) {
+    if (value == position) return;
     position = value;
     transformDirty = true;
 }
 
 void Node::setAnchorPoint(const Point& anchor) {
+    if (anchor == anchorPoint) return;
     anchorPoint = anchor;
     transformDirty = true;
 }
@@ -54,31 +58,37 @@ Point Node::getAnchorPointInPoints() const {
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchor) return;
     ignoreAnchor = ignore;
     transformDirty = true;
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size == contentSize) return;
     contentSize = size;
     transformDirty = true;
 }
 
 void Node::setScale(float scale) {
+    if (scale == scaleX && scale == scaleY) return;
     scaleX = scaleY = scale;
     transformDirty = true;
 }
 
 void Node::setScaleX(float scale) {
+    if (scale == scaleX) return;
     scaleX = scale;
     transformDirty = true;
 }
 
 void Node::setScaleY(float scale) {
+    if (scale == scaleY) return;
     scaleY = scale;
     transformDirty = true;
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation) return;
     rotation = degrees;
     transformDirty = true;
 }
@@ -86,6 +96,7 @@ void Node::setRotation(float degrees) {
 void Node::setVertexZ(float z) { vertexZ = z; }
 
 void Node::setAdditionalTransform(const AffineTransform& transform) {
+    if (transform == additionalTransform) return;
     additionalTransform = transform;
     transformDirty = true;
 }

@@ -99,6 +99,83 @@ TEST_F(NodeTest, NodeToParentPlacesTheAnchorAtThePosition) {
     }
 }
 
+TEST_F(NodeTest, TransformFollowsEveryChangeAfterItWasCached) {
+    // Each case reads the transform once, sets values already held, then
+    // changes one part: the transform read next must show the change.
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> setUp, change;
+        Point local, expectedInParent;
+    };
+    const Case cases[] = {
+        {"position", [](Node* n) { n->setPosition(5, 5); },
+         [](Node* n) {
+             n->setPosition(5, 5);
+             n->setPositionX(7);
+         },
+         {0, 0}, {7, 5}},
+        {"anchor", [](Node*) {},
+         [](Node* n) {
+             n->setAnchorPoint(Point());
+             n->setAnchorPoint(Point(0.5f, 0.5f));
+         },
+         {5, 5}, {0, 0}},
+        {"content size under an anchor", [](Node* n) { n->setAnchorPoint(Point(0.5f, 0.5f)); },
+         [](Node* n) {
+             n->setContentSize(Size(10, 10));
+             n->setContentSize(Size(20, 20));
+         },
+         {10, 10}, {0, 0}},
+        {"ignored anchor", [](Node* n) { n->setAnchorPoint(Point(0.5f, 0.5f)); },
+         [](Node* n) {
+             n->ignoreAnchorPointForPosition(false);
+             n->ignoreAnchorPointForPosition(true);
+         },
+         {0, 0}, {0, 0}},
+        {"scale", [](Node*) {},
+         [](Node* n) {
+             n->setScale(1);
+             n->setScale(2);
+         },
+         {1, 1}, {2, 2}},
+        {"scale with x already held", [](Node* n) { n->setScaleY(3); },
+         [](Node* n) { n->setScale(1); },
+         {1, 1}, {1, 1}},
+        {"scale x", [](Node*) {},
+         [](Node* n) {
+             n->setScaleX(1);
+             n->setScaleX(-1);
+         },
+         {1, 1}, {-1, 1}},
+        {"scale y", [](Node*) {},
+         [](Node* n) {
+             n->setScaleY(1);
+             n->setScaleY(4);
+         },
+         {1, 1}, {1, 4}},
+        {"rotation", [](Node*) {},
+         [](Node* n) {
+             n->setRotation(0);
+             n->setRotation(90);
+         },
+         {1, 0}, {0, -1}},
+        {"additional transform", [](Node*) {},
+         [](Node* n) {
+             n->setAdditionalTransform(AffineTransform());
+             n->setAdditionalTransform(AffineTransform::make(1, 0, 0, 1, 3, 0));
+         },
+         {0, 0}, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize(Size(10, 10));
+        c.setUp(node);
+        node->nodeToParentTransform();
+        c.change(node);
+        expectNear(node->nodeToParentTransform().apply(c.local), c.expectedInParent, c.what);
+    }
+}
+
 TEST_F(NodeTest, WorldConversionsCrossEveryAncestor) {
     Node* root = Node::create();
     root->setPosition(100, 0);
