@@ -51,6 +51,7 @@ bool GLProgram::ensureBuilt() {
     generation = gl::contextGeneration();
     program = 0;
     mvpLocation = -1;
+    uniformLocations.clear();
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vertex || !fragment) {
@@ -103,7 +104,12 @@ void GLProgram::setUniformsForBuiltins() {
 
 int GLProgram::getUniformLocationForName(const std::string& name) {
     if (!ensureBuilt()) return -1;
-    return glGetUniformLocation(program, name.c_str());
+    // A program has a handful of uniforms: a short list beats a map.
+    for (const auto& known : uniformLocations)
+        if (known.first == name) return known.second;
+    const int location = glGetUniformLocation(program, name.c_str());
+    uniformLocations.emplace_back(name, location);
+    return location;
 }
 
 // Uniforms belong to the program: it is made current first, and the batched

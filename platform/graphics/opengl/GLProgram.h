@@ -8,6 +8,8 @@
 // context, and again in a new context. Headless it compiles nothing: use
 // does nothing and uniform locations are -1.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Ref.h"
 
@@ -28,6 +30,7 @@ public:
     void use();
     // Sets the matrix uniform from the matrix stack.
     void setUniformsForBuiltins();
+    // Asks GL once per name and program build: drawing code asks every draw.
     int getUniformLocationForName(const std::string& name);
     void setUniformLocationWith1i(int location, int value);
     void setUniformLocationWith1f(int location, float value);
@@ -48,6 +51,7 @@ private:
     unsigned generation = 0;  // the context it was built in
     bool failed = false;
     int mvpLocation = -1;
+    std::vector<std::pair<std::string, int>> uniformLocations;  // of this build
 };
 
 }  // namespace engine

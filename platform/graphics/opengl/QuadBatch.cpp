@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/graphics/MatrixStack.h"
@@ -69,10 +70,14 @@ void flush() {
     b.drawing.swap(b.pending);
     b.pending.clear();
     if (gl::isAvailable()) {
-        GLProgram* program = ShaderCache::sharedShaderCache()->programForKey(shaderPositionTextureColor);
+        // Looked up at every flush, since the program may be replaced under
+        // its key; the key itself and the uniform's location are kept.
+        static const std::string programKey(shaderPositionTextureColor);
+        static const std::string mvpName(GLProgram::uniformMVPMatrix);
+        GLProgram* program = ShaderCache::sharedShaderCache()->programForKey(programKey);
         program->use();
         // The quads are in eye space: the projection is all that is left.
-        const int mvp = program->getUniformLocationForName(GLProgram::uniformMVPMatrix);
+        const int mvp = program->getUniformLocationForName(mvpName);
         program->setUniformLocationWithMatrix4fv(mvp, MatrixStack::sharedStack().getProjection().m, 1);
         gl::enableVertexAttribs(gl::vertexAttribFlagPosColorTex);
         gl::bindTexture2D(b.texture);

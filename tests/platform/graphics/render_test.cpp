@@ -220,4 +220,80 @@ TEST_F(RenderTest, BatchNodeRawTexturesAndEffectStripsDrawToo) {
     });
 }
 
+// The sprites' program with an extra uniform ahead of the matrix, so that
+// the matrix lies elsewhere, painting green where the texture is opaque.
+GLProgram* greenSpriteProgram() {
+    return GLProgram::createWithSources(R"(#version 120
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform vec4 u_shift[4];
+uniform mat4 u_MVPMatrix;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_MVPMatrix * a_position + u_shift[0] + u_shift[3];
+    v_texCoord = a_texCoord;
+}
+)",
+                                        R"(#version 120
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) * texture2D(u_texture, v_texCoord).a;
+}
+)");
+}
+
+// The sprites' own program and the green one, kept alive while they swap
+// places; the own one is back under its key at the end, whatever happened.
+struct SpritePrograms {
+    GLProgram* own = ShaderCache::sharedShaderCache()->programForKey(shaderPositionTextureColor);
+    GLProgram* green = greenSpriteProgram();
+    SpritePrograms() {
+        own->retain();
+        green->retain();
+    }
+    ~SpritePrograms() {
+        use(own);
+        own->release();
+        green->release();
+    }
+    void use(GLProgram* program) { ShaderCache::sharedShaderCache()->addProgram(program, shaderPositionTextureColor); }
+};
+
+TEST_F(RenderTest, SpritesDrawWithTheProgramUnderTheirKeyInEveryContext) {
+    REQUIRE_DISPLAY();
+    SpritePrograms programs;
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255);
+    auto drawRedFrame = [&] {
+        Scene* scene = Scene::create();
+        scene->addChild(frameAt("red.png", 12, 12));
+        director->runWithScene(scene);
+        director->mainLoop(1 / 60.0f);
+        director->drawScene();
+        return gl::readPixels(0, 0, 200, 100);
+    };
+
+    ASSERT_TRUE(open());
+    expectPixels(drawRedFrame(), {{"own program", 12, 12, red}});
+
+    programs.use(programs.green);
+    ASSERT_NE(programs.green->getUniformLocationForName(GLProgram::uniformMVPMatrix),
+              programs.own->getUniformLocationForName(GLProgram::uniformMVPMatrix));
+    expectPixels(drawRedFrame(), {{"replacement", 12, 12, green}, {"beside it", 30, 30, Color4B(0, 0, 0, 255)}});
+
+    programs.use(programs.own);
+    expectPixels(drawRedFrame(), {{"own program again", 12, 12, red}});
+
+    // A new context: programs and textures are built again.
+    director->purgeScenes();
+    SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+    TextureCache::sharedTextureCache()->removeAllTextures();
+    view.closeWindow();
+    ASSERT_TRUE(open());
+    expectPixels(drawRedFrame(), {{"own program, new context", 12, 12, red}});
+    programs.use(programs.green);
+    expectPixels(drawRedFrame(), {{"replacement, new context", 12, 12, green}});
+}
+
 }  // namespace
