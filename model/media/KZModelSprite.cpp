@@ -57,7 +57,14 @@ void KZModelSprite::attributeChanged(KZPAttribute* attribute) {
         container->attributeChanged(container->getAttributeByName("Name"));
 }
 
-std::string KZModelSprite::getFrameName() const { return engine::formatString("KZModelSprite_ID%d", static_cast<int>(getId())); }
+const std::string& KZModelSprite::getFrameName() const {
+    // Images ask for their frame every frame; the id changes only on load.
+    if (frameName.empty() || frameNameId != getId()) {
+        frameName = engine::formatString("KZModelSprite_ID%d", static_cast<int>(getId()));
+        frameNameId = getId();
+    }
+    return frameName;
+}
 
 engine::SpriteFrame* KZModelSprite::getSpriteFrame() const {
     return engine::SpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(getFrameName());

@@ -28,7 +28,7 @@ public:
     void attributeChanged(KZPAttribute* attribute) override;
 
     // "KZModelSprite_ID<id>".
-    std::string getFrameName() const;
+    const std::string& getFrameName() const;
     // The frame of that name in the shared sprite-frame cache; null when
     // absent.
     engine::SpriteFrame* getSpriteFrame() const;
@@ -56,4 +56,6 @@ private:
     engine::Size sourceSize;
     engine::Size size;
     bool effect = false;
+    mutable std::string frameName;  // for frameNameId
+    mutable unsigned frameNameId = 0;
 };

@@ -7,6 +7,7 @@
 #include "model/media/KZModelSprite.h"
 #include "model/media/KZModelSpriteContainer.h"
 #include "tests/model/media/MediaFixture.h"
+#include "tests/support/PlistViews.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ TEST_F(SpriteContainerTest, SpriteGeometryRoundTripsWithTwoDecimals) {
 
     load({record(4, "KZModelSprite")});
     EXPECT_EQ(model<KZModelSprite>(4)->getDictionary()->valueForKey("sourceRect"), "{{0.00,0.00},{0.00,0.00}}");
+}
+
+TEST_F(SpriteContainerTest, FrameNameFollowsAnIdReadLater) {
+    auto* sprite = new KZModelSprite();
+    controller->addModel(sprite);
+    EXPECT_EQ(sprite->getFrameName(), "KZModelSprite_ID" + std::to_string(sprite->getId()));
+    sprite->initWithDictionary(testsupport::viewOfText("<key>id</key><string>70</string>"));
+    EXPECT_EQ(sprite->getFrameName(), "KZModelSprite_ID70");
 }
 
 TEST_F(SpriteContainerTest, DurationAndSpeedAfterBothPasses) {
