@@ -22,6 +22,8 @@ public:
     void load(const Matrix4& matrix) { top() = matrix; }
     // The top becomes top * matrix: the new matrix applies first.
     void multiply(const Matrix4& matrix) { top() = top() * matrix; }
+    // The same with Matrix4::fromAffine(transform, z).
+    void multiplyAffine(const AffineTransform& transform, float z) { top() = top().timesAffine(transform, z); }
     void translate(float x, float y, float z) { multiply(Matrix4::translation(x, y, z)); }
     void rotateZ(float degrees) { multiply(Matrix4::rotationZ(degrees)); }
 

@@ -270,7 +270,7 @@ void Node::cleanup() {
 }
 
 void Node::transform() {
-    MatrixStack::sharedStack().multiply(Matrix4::fromAffine(nodeToParentTransform(), vertexZ));
+    MatrixStack::sharedStack().multiplyAffine(nodeToParentTransform(), vertexZ);
 }
 
 void Node::visit() {

@@ -110,6 +110,21 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
     return r;
 }
 
+Matrix4 Matrix4::timesAffine(const AffineTransform& t, float z) const {
+    // The columns of fromAffine(t, z) are (a, b, 0, 0), (c, d, 0, 0),
+    // (0, 0, 1, 0) and (tx, ty, z, 1); the sums run in the order of
+    // operator*, so the results are the same.
+    Matrix4 r;
+    for (int row = 0; row < 4; ++row) {
+        const float x = m[row], y = m[4 + row], zc = m[8 + row], w = m[12 + row];
+        r.m[row] = x * t.a + y * t.b;
+        r.m[4 + row] = x * t.c + y * t.d;
+        r.m[8 + row] = zc;
+        r.m[12 + row] = x * t.tx + y * t.ty + zc * z + w;
+    }
+    return r;
+}
+
 bool Matrix4::operator==(const Matrix4& o) const {
     return std::equal(std::begin(m), std::end(m), std::begin(o.m));
 }

@@ -40,6 +40,9 @@ struct Matrix4 {
     static Matrix4 fromAffine(const AffineTransform& t, float z = 0);
 
     Matrix4 operator*(const Matrix4& o) const;
+    // *this * fromAffine(t, z), without the products of the zeros: what
+    // every node does to the model-view when drawn.
+    Matrix4 timesAffine(const AffineTransform& t, float z = 0) const;
     bool operator==(const Matrix4& o) const;
     // Transforms (x, y, 0, 1) and drops z and w (affine matrices only).
     Point apply(const Point& p) const { return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]}; }

@@ -173,4 +173,33 @@ TEST(Drawing, MatrixStackComposesInCallOrder) {
     stack.reset();
 }
 
+TEST(Drawing, AffineProductsMatchTheFullProduct) {
+    // The shortcut that nodes take gives the full product's very numbers,
+    // whatever the matrix it multiplies.
+    Matrix4 perspective;
+    for (int i = 0; i < 16; ++i) perspective.m[i] = 0.25f * static_cast<float>(i * 7 % 11) - 1;
+    const Matrix4 matrices[] = {Matrix4(), Matrix4::orthographic(0, 1024, 0, 768, -1024, 1024),
+                                Matrix4::rotationZ(33) * Matrix4::translation(5, -7, 2), perspective};
+    const AffineTransform transforms[] = {
+        AffineTransform(),
+        AffineTransform::make(0.8f, -0.6f, 0.6f, 0.8f, 12.5f, -3),
+        AffineTransform::make(-2, 0, 0, 3, 0, 100),
+        AffineTransform::make(0, 0, 0, 0, 1, 1),
+    };
+    for (const Matrix4& matrix : matrices) {
+        for (const AffineTransform& t : transforms) {
+            for (float z : {0.0f, -4.5f}) {
+                const Matrix4 full = matrix * Matrix4::fromAffine(t, z), shortcut = matrix.timesAffine(t, z);
+                for (int i = 0; i < 16; ++i) EXPECT_EQ(shortcut.m[i], full.m[i]) << "element " << i;
+            }
+        }
+    }
+    MatrixStack& stack = MatrixStack::sharedStack();
+    stack.reset();
+    stack.load(matrices[2]);
+    stack.multiplyAffine(transforms[1], 3);
+    EXPECT_EQ(stack.getModelView(), matrices[2] * Matrix4::fromAffine(transforms[1], 3));
+    stack.reset();
+}
+
 }  // namespace
