@@ -37,9 +37,9 @@ void growIndices(std::size_t quads) {
     }
 }
 
-}  // namespace
-
-void add(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend) {
+// Queues the quad, drawing the queued ones first when their texture or
+// blend function differ, and gives the queued copy.
+V3F_C4B_T2F_Quad& append(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend) {
     Batch& b = batch();
     if (!b.registered) {
         gl::setPendingFlush(&flush);
@@ -49,18 +49,25 @@ void add(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& bl
     b.texture = textureName;
     b.blend = blend;
     b.pending.push_back(quad);
+    return b.pending.back();
+}
+
+}  // namespace
+
+void add(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend) {
+    append(quad, textureName, blend);
 }
 
 void addInModelView(const V3F_C4B_T2F_Quad& quad, unsigned textureName, const BlendFunc& blend) {
+    // Moved in the batch itself: no copy on the way.
+    V3F_C4B_T2F_Quad& eye = append(quad, textureName, blend);
     const Matrix4& mv = MatrixStack::sharedStack().getModelView();
-    V3F_C4B_T2F_Quad eye = quad;
     for (V3F_C4B_T2F* v : {&eye.tl, &eye.bl, &eye.tr, &eye.br}) {
         const float x = v->x, y = v->y;
         v->x = mv.m[0] * x + mv.m[4] * y + mv.m[12];
         v->y = mv.m[1] * x + mv.m[5] * y + mv.m[13];
         v->z = mv.m[2] * x + mv.m[6] * y + mv.m[14];
     }
-    add(eye, textureName, blend);
 }
 
 void flush() {
