@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/KZPWorldSettings.h"
+#include "model/KZModelGeneralSettings.h"
+#include "model/attributes/KZPAttributeBoolean.h"
+#include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributePoint.h"
+#include "tests/model/ModelFixture.h"
+
+namespace {
+
+using engine::Point;
+using W = KZPWorldSettings;
+
+// A general settings model of the test's own and no shared world settings.
+class WorldSettingsTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        controller->registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
+        general = create<KZModelGeneralSettings>("KZModelGeneralSettings");
+        W::purgeSharedWorldSettings();
+    }
+    void TearDown() override {
+        W::purgeSharedWorldSettings();
+        ModelFixture::TearDown();
+    }
+
+    void setFloat(const char* name, float value) {
+        dynamic_cast<KZPAttributeFloat*>(general->getAttributeByName(name))->setValue(value);
+    }
+    void setPoint(const char* name, const Point& value) {
+        dynamic_cast<KZPAttributePoint*>(general->getAttributeByName(name))->setValue(value);
+    }
+    void setFlag(const char* name, bool value) {
+        dynamic_cast<KZPAttributeBoolean*>(general->getAttributeByName(name))->setValue(value);
+    }
+
+    static W* world() { return W::sharedWorldSettings(); }
+
+    KZModelGeneralSettings* general = nullptr;
+};
+
+struct FloatField {
+    const char* attribute;
+    std::function<float(const W&)> get;
+};
+struct PointField {
+    const char* attribute;
+    std::function<Point(const W&)> get;
+};
+struct FlagField {
+    const char* attribute;
+    std::function<bool(const W&)> get;
+};
+
+const FloatField floatFields[] = {
+    {"Jump Timeout", &W::getUpForceDuration},
+    {"Jump Counter", &W::getUpForceCounter},
+    {"Jump Ground Threshold", &W::getJumpGroundThreshold},
+    {"Left Lean Force", &W::getLeftLeanForce},
+    {"Right Lean Force", &W::getRightLeanForce},
+    {"Simulation Time Scale", &W::getSimulationTimeScale},
+    {"Friction", &W::getFriction},
+    {"Velocity Scale", &W::getVelocityScale},
+    {"Rotation Scale", &W::getRotationScale},
+    {"Restitution", &W::getRestitution},
+    {"Platform Friction", &W::getPlatformFriction},
+    {"Score Multiplier", &W::getScoreMultiplier},
+    {"Game Speed Min", &W::getGameSpeedMin},
+    {"Game Speed Max", &W::getGameSpeedMax},
+    {"Game Speed Current", &W::getGameSpeed},
+    {"Game Speed Increase", &W::getGameSpeedIncrease},
+    {"Game Angle Direction", &W::getGameplayAngleDirection},
+    {"Sides Deletion Threshold", &W::getSidesDeletionThreshold},
+    {"Back Deletion Threshold", &W::getBackDeletionThreshold},
+};
+const PointField pointFields[] = {
+    {"Gravity", &W::getGravity},
+    {"Move Speed", &W::getMoveSpeed},
+    {"Bounce Force", &W::getBounceForce},
+    {"Jump", &W::getUpForce},
+    {"Character Friction", &W::getCharacterFriction},
+};
+const FlagField flagFields[] = {
+    {"Jump From Ground", &W::isUpForceFromGround}, {"Fixed Position", &W::isFixedPosition},
+    {"Forced Movement", &W::isForcedMovement},     {"Fixed Rotation", &W::isFixedRotation},
+    {"Auto Image Direction", &W::isAutoImageDirection},
+};
+
+TEST_F(WorldSettingsTest, StartsAsACopyOfTheGeneralSettings) {
+    float value = 1.25f;
+    for (const FloatField& field : floatFields) setFloat(field.attribute, value += 1);
+    for (const PointField& field : pointFields) {
+        const float x = value += 1, y = -(value += 1);
+        setPoint(field.attribute, Point(x, y));
+    }
+    // Each flag the opposite of its default.
+    std::vector<bool> defaults;
+    for (const FlagField& field : flagFields) {
+        auto* flag = dynamic_cast<KZPAttributeBoolean*>(general->getAttributeByName(field.attribute));
+        defaults.push_back(flag->getValue());
+        flag->setValue(!flag->getValue());
+    }
+
+    value = 1.25f;
+    for (const FloatField& field : floatFields) EXPECT_EQ(field.get(*world()), value += 1) << field.attribute;
+    for (const PointField& field : pointFields) {
+        const float x = value += 1, y = -(value += 1);
+        EXPECT_EQ(field.get(*world()), Point(x, y)) << field.attribute;
+    }
+    for (std::size_t i = 0; i < std::size(flagFields); ++i)
+        EXPECT_NE(flagFields[i].get(*world()), defaults[i]) << flagFields[i].attribute;
+    EXPECT_EQ(world()->getSaveDepth(), 0);
+}
+
+TEST_F(WorldSettingsTest, OneInstanceUntilPurgedThenRebuiltFromTheSettingsThenCurrent) {
+    W* first = world();
+    EXPECT_EQ(world(), first);
+    first->setGravity(Point(3, 4));
+    first->setGameSpeed(9);
+    first->save();
+    setPoint("Gravity", Point(0, -10));
+
+    W::purgeSharedWorldSettings();
+    EXPECT_EQ(world()->getGravity(), Point(0, -10));
+    EXPECT_EQ(world()->getGameSpeed(), general->getGameSpeedCurrent());
+    EXPECT_EQ(world()->getSaveDepth(), 0);
+}
+
+TEST_F(WorldSettingsTest, WithoutGeneralSettingsTheirDefaultsServe) {
+    controller->clean();
+    ASSERT_EQ(KZModelGeneralSettings::sharedGeneralSettings(), nullptr);
+    EXPECT_EQ(world()->getGravity(), Point(0, -50));
+    EXPECT_EQ(world()->getVelocityScale(), 1);
+    EXPECT_EQ(world()->getBackDeletionThreshold(), 300);
+    EXPECT_TRUE(world()->isForcedMovement());
+    EXPECT_EQ(KZModelGeneralSettings::sharedGeneralSettings(), nullptr) << "the stand-in is nobody's to read";
+}
+
+TEST_F(WorldSettingsTest, OnlyTheOutermostSaveAndRestoreCount) {
+    W* w = world();
+    w->setFriction(1);
+    w->save();  // depth 1: stores 1
+    w->setFriction(2);
+    w->save();  // depth 2: stores nothing
+    w->setFriction(3);
+    w->restore();  // depth 1: reloads nothing
+    EXPECT_EQ(w->getFriction(), 3);
+    EXPECT_EQ(w->getSaveDepth(), 1);
+    w->restore();  // depth 0: the first save's values
+    EXPECT_EQ(w->getFriction(), 1);
+    w->setFriction(4);
+    w->restore();  // at depth 0: nothing
+    EXPECT_EQ(w->getFriction(), 4);
+    EXPECT_EQ(w->getSaveDepth(), 0);
+}
+
+TEST_F(WorldSettingsTest, SavedValuesComeBackInTheirTextForms) {
+    W* w = world();
+    w->setGravity(Point(1.23456f, -9.87654f));
+    w->setMoveSpeed(0.0004f, 2.5f);
+    w->setRestitution(0.1234567f);
+    w->setUpForceFromGround(true);
+    w->setFixedRotation(true);
+    w->save();
+    w->setGravity(Point());
+    w->setMoveSpeed(0, 0);
+    w->setRestitution(0);
+    w->setUpForceFromGround(false);
+    w->setFixedRotation(false);
+    w->restore();
+    EXPECT_EQ(w->getGravity(), Point(1.235f, -9.877f)) << "three decimals";
+    EXPECT_EQ(w->getMoveSpeed(), Point(0, 2.5f));
+    EXPECT_EQ(w->getRestitution(), 0.123457f) << "six decimals";
+    EXPECT_TRUE(w->isUpForceFromGround());
+    EXPECT_TRUE(w->isFixedRotation());
+}
+
+TEST_F(WorldSettingsTest, EverySavedFieldComesBackAndTheGameSpeedStays) {
+    W* w = world();
+    std::vector<float> floats;
+    std::vector<Point> points;
+    std::vector<bool> flags;
+    for (const FloatField& field : floatFields) floats.push_back(field.get(*w));
+    for (const PointField& field : pointFields) points.push_back(field.get(*w));
+    for (const FlagField& field : flagFields) flags.push_back(field.get(*w));
+
+    w->save();
+    // Every setter a powerup may call, and the game speed the field ramps.
+    w->setGravity(Point(5, 5));
+    w->setMoveSpeed(5, 5);
+    w->setBounceForce(Point(5, 5));
+    w->setUpForce(Point(5, 5));
+    w->setCharacterFriction(Point(5, 5));
+    w->setUpForceDuration(5);
+    w->setUpForceCounter(5);
+    w->setLeftLeanForce(5);
+    w->setRightLeanForce(5);
+    w->setSimulationTimeScale(5);
+    w->setFriction(5);
+    w->setVelocityScale(5);
+    w->setRotationScale(5);
+    w->setRestitution(5);
+    w->setPlatformFriction(5);
+    w->setScoreMultiplier(5);
+    w->setGameSpeedMin(5);
+    w->setGameSpeedMax(5);
+    w->setGameSpeedIncrease(5);
+    w->setGameplayAngleDirection(5);
+    w->setUpForceFromGround(!w->isUpForceFromGround());
+    w->setFixedRotation(!w->isFixedRotation());
+    w->setGameSpeed(5);
+    w->restore();
+
+    for (std::size_t i = 0; i < std::size(floatFields); ++i) {
+        const bool ramped = std::string(floatFields[i].attribute) == "Game Speed Current";
+        EXPECT_EQ(floatFields[i].get(*w), ramped ? 5 : floats[i]) << floatFields[i].attribute;
+    }
+    for (std::size_t i = 0; i < std::size(pointFields); ++i)
+        EXPECT_EQ(pointFields[i].get(*w), points[i]) << pointFields[i].attribute;
+    for (std::size_t i = 0; i < std::size(flagFields); ++i)
+        EXPECT_EQ(flagFields[i].get(*w), flags[i]) << flagFields[i].attribute;
+}
+
+TEST_F(WorldSettingsTest, ResettingTheDepthRestoresASaveStillOpen) {
+    W* w = world();
+    w->setFriction(1);
+    w->save();
+    w->save();
+    w->setFriction(2);  // a powerup active when its field was left
+    w->resetSaveDepth();
+    EXPECT_EQ(w->getSaveDepth(), 0);
+    EXPECT_EQ(w->getFriction(), 1);
+
+    w->setFriction(3);  // what the next scene sets
+    w->restore();
+    EXPECT_EQ(w->getFriction(), 3) << "nothing is left to restore";
+    w->save();
+    w->setFriction(4);
+    w->restore();
+    EXPECT_EQ(w->getFriction(), 3) << "the next save stores fresh values";
+}
+
+TEST_F(WorldSettingsTest, ResettingAtDepthZeroLeavesTheValues) {
+    W* w = world();
+    w->setFriction(1);
+    w->save();
+    w->restore();
+    w->setFriction(2);
+    w->resetSaveDepth();
+    EXPECT_EQ(w->getFriction(), 2);
+}
+
+TEST_F(WorldSettingsTest, TheGameplayDirectionTurnsClockwiseForPositiveAngles) {
+    const struct {
+        float degrees;
+        Point direction;
+    } cases[] = {{0, {1, 0}}, {90, {0, -1}}, {-90, {0, 1}}, {180, {-1, 0}}, {45, {0.7071068f, -0.7071068f}}};
+    for (const auto& c : cases) {
+        world()->setGameplayAngleDirection(c.degrees);
+        const Point direction = world()->getGameplayDirection();
+        EXPECT_NEAR(direction.x, c.direction.x, 1e-6) << c.degrees;
+        EXPECT_NEAR(direction.y, c.direction.y, 1e-6) << c.degrees;
+    }
+}
+
+}  // namespace
