@@ -94,6 +94,9 @@ void KZPScreenNavigator::setPlace(Place place) {
 }
 
 engine::Scene* KZPScreenNavigator::buildScene() const {
+    // Before the build, so that what the hook resets cannot undo what the
+    // new scene sets up.
+    if (sceneBuiltHook()) sceneBuiltHook()();
     const SceneBuilders& builders = sceneBuilders();
     if (!sceneName.empty()) return builders.game ? builders.game() : nullptr;
     if (hasCurrentUi() && builders.ui) return builders.ui(getCurrentUiName() == kStartScreen);
@@ -102,7 +105,6 @@ engine::Scene* KZPScreenNavigator::buildScene() const {
 
 void KZPScreenNavigator::keepBuiltScene(engine::Scene* scene) {
     engine::assignRetained(cachedScene, scene);
-    if (sceneBuiltHook()) sceneBuiltHook()();
     clearSwitchStates();
     if (KZPScreen* ui = getUiScreen()) ui->update(0);
 }

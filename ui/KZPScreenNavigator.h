@@ -44,8 +44,9 @@ public:
     };
     // Returns the builders they replace. A missing builder builds nothing.
     static SceneBuilders setSceneBuilders(SceneBuilders builders);
-    // Runs whenever a new current scene is built (the world settings reset
-    // their save depth). Returns the hook it replaces.
+    // Runs just before every build of a new current scene, whether the
+    // build succeeds or not (the world settings reset their save depth).
+    // Returns the hook it replaces.
     static std::function<void()> setSceneBuiltHook(std::function<void()> hook);
     // The parent screen id of a level section model (0 when unknown).
     // Returns the reader it replaces.

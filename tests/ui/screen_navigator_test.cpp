@@ -188,6 +188,15 @@ TEST_F(NavigatorTest, BuildingASceneClearsTheSwitchesAndRunsTheHookOnce) {
     KZPScreenNavigator::setSceneBuiltHook(saved);
 }
 
+TEST_F(NavigatorTest, TheBuildHookRunsBeforeTheSceneIsBuilt) {
+    std::vector<bool> builtWhenHooked;
+    const auto saved = KZPScreenNavigator::setSceneBuiltHook([&] { builtWhenHooked.push_back(gameScreen != nullptr); });
+    navigator()->setCurrentScene("World");
+    ASSERT_NE(navigator()->getCurrentScene(), nullptr);
+    EXPECT_EQ(builtWhenHooked, std::vector<bool>{false});
+    KZPScreenNavigator::setSceneBuiltHook(saved);
+}
+
 TEST_F(NavigatorTest, OverAGameSceneUiChangesKeepTheScene) {
     navigator()->setCurrentScene("World");
     engine::Scene* scene = navigator()->getCurrentScene();
