@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/KZPWorldSettings.h"
 #include "model/KZModelController.h"
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZNode.h"
@@ -62,12 +63,14 @@ KZPLayerWiring connectLayers() {
     // The models ask the saved progress: sounds for the mute switches,
     // screens whether ads were bought away. Both ask whichever settings
     // controller is the shared one when they ask: launching replaces it.
-    // (To come from the game field: the general settings' world-settings
-    // purge.)
     static const KZPSettingsMuteFlags muteFlags;
     wiring.install(KZModelSound::setMuteFlags, &muteFlags);
     wiring.install(KZModelScreen::setAdsRemovedQuery,
                    [] { return KZPSettingsController::sharedSettingsController()->isAdsRemoved(); });
+
+    // The general settings ask the game field to drop its world settings
+    // after every read, so that the next field starts from the new values.
+    wiring.install(KZModelGeneralSettings::setWorldSettingsPurge, KZPWorldSettings::purgeSharedWorldSettings);
 
     // The saved progress asks the navigator for the current scene, under
     // which it keeps the scores. The data version and the screen of a placed
@@ -80,12 +83,16 @@ KZPLayerWiring connectLayers() {
 
     // The navigator asks for the scenes it shows: UI-only scenes from the UI
     // screens. The launch screen asks for one loading step per frame, which
-    // the application runs. (To come: the game field's scene builder and the
-    // navigator's scene-built hook; the level sections' parent reader with
-    // their class.)
+    // the application runs. Before each build the world settings go back to
+    // save depth 0, with the values of a save still open (a powerup active
+    // when its field was left), so that the new scene's own values win.
+    // (To come: the game field's scene builder; the level sections' parent
+    // reader with their class.)
     KZPScreenNavigator::SceneBuilders builders;
     builders.ui = [](bool launchMode) { return KZPScreenUi::createScene(launchMode); };
     wiring.install(KZPScreenNavigator::setSceneBuilders, builders);
+    wiring.install(KZPScreenNavigator::setSceneBuiltHook,
+                   [] { KZPWorldSettings::sharedWorldSettings()->resetSaveDepth(); });
     wiring.install(KZPScreenUi::setLoadingStep, [] {
         if (auto* application = dynamic_cast<KZPAppDelegate*>(engine::Application::sharedApplication()))
             application->loadGameData();

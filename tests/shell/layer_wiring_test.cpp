@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "game/KZPWorldSettings.h"
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZNode.h"
 #include "model/attributes/KZPAttributeEnum.h"
@@ -12,6 +13,7 @@
 #include "model/classes/KZModelScreen.h"
 #include "model/media/KZModelSound.h"
 #include "platform/base/PropertyList.h"
+#include "platform/graphics/Scene.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsController.h"
 #include "shell/KZPLayerWiring.h"
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override {
         wiring.disconnect();
+        KZPWorldSettings::purgeSharedWorldSettings();
         navigator()->reset();
         KZPSettingsController::purgeSharedSettingsController();
         ModelFixture::TearDown();
@@ -79,6 +82,41 @@ TEST_F(LayerWiringTest, TheLowerLayersQuestionsAreAnsweredOnceConnected) {
     node->setLinkedScreen(screen);
     node->updateActionPorts();
     EXPECT_NE(node->getAttributeByName("Play"), nullptr);
+}
+
+TEST_F(LayerWiringTest, EveryReadingOfTheGeneralSettingsRebuildsTheWorldSettings) {
+    wiring = connectLayers();
+    auto* general = create<KZModelGeneralSettings>("KZModelGeneralSettings");
+    KZPWorldSettings::sharedWorldSettings()->setGravity(engine::Point(1, 2));
+    general->initWithDictionary(
+        testsupport::viewOfText("<key>Gravity</key><dict><key>value</key><string>{0,-20}</string></dict>"));
+    EXPECT_EQ(KZPWorldSettings::sharedWorldSettings()->getGravity(), engine::Point(0, -20));
+}
+
+TEST_F(LayerWiringTest, ANewSceneIsBuiltAfterAnOpenSaveIsRestoredAndKeepsItsOwnValues) {
+    wiring = connectLayers();
+    KZPWorldSettings* world = KZPWorldSettings::sharedWorldSettings();
+    world->setFriction(1);
+    world->save();  // a powerup active when its field is left
+    world->setFriction(2);
+
+    float seen = -1;
+    int depthSeen = -1;
+    KZPScreenNavigator::SceneBuilders builders;
+    builders.game = [&] {
+        seen = world->getFriction();
+        depthSeen = world->getSaveDepth();
+        world->setFriction(7);  // the scene's own value
+        return engine::Scene::create();
+    };
+    const auto wired = KZPScreenNavigator::setSceneBuilders(builders);
+    navigator()->setCurrentScene("World");
+    EXPECT_NE(navigator()->getCurrentScene(), nullptr);
+    EXPECT_EQ(seen, 1) << "the powerup left nothing behind";
+    EXPECT_EQ(depthSeen, 0);
+    world->restore();  // the old powerup's end, should it still come
+    EXPECT_EQ(world->getFriction(), 7) << "the new scene still wins";
+    KZPScreenNavigator::setSceneBuilders(wired);
 }
 
 TEST_F(LayerWiringTest, DisconnectingPutsBackTheHooksThatWereThere) {
