@@ -141,20 +141,22 @@ void KZPAnimationObject::setParent(engine::Node* parent) {
     for (const auto& entry : nodes) entry.second->setTag(parent->getTag());
 }
 
-void KZPAnimationObject::restartAnimation() {
+bool KZPAnimationObject::rewind() {
     KZModelAnimation* animation = model.get();
-    if (!animation) return;
+    if (!animation) return false;
     animation->setAnimationTime(0);
     time = 0;
+    return true;
+}
+
+void KZPAnimationObject::restartAnimation() {
+    if (!rewind()) return;
     forEachChild([](KZPObjectImage* image) { image->restartAnimation(); },
                  [](KZPAnimationChild* particles) { particles->restartAnimation(); });
 }
 
 void KZPAnimationObject::stopAnimation() {
-    KZModelAnimation* animation = model.get();
-    if (!animation) return;
-    animation->setAnimationTime(0);
-    time = 0;
+    if (!rewind()) return;
     forEachChild([](KZPObjectImage* image) { image->stopAnimation(); },
                  [](KZPAnimationChild* particles) { particles->stopAnimation(); });
 }

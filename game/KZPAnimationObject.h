@@ -64,6 +64,8 @@ public:
 private:
     explicit KZPAnimationObject(KZModelAnimation* animation) : model(animation) {}
     void buildChildren(bool propagateSpawners);
+    // The clock and the model's animation time to 0; false without model.
+    bool rewind();
     // The node of a child model while it is still a child of this object.
     engine::Node* nodeOf(const KZModelObject* child) const;
     // Calls image(KZPObjectImage*) for each image child and particles(
