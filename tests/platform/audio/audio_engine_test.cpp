@@ -314,8 +314,13 @@ TEST_F(DiskOutput, ALoopEndsAfterWholePasses) {
     audio->setLoop(id, false);
     ASSERT_TRUE(pumpUntil(*audio, [&] { return done; }));
 
-    const size_t written = countOf(samples(), 777);
-    EXPECT_EQ(written % pass, 0u) << written << " samples is not a whole number of passes";
+    // The mixer reports the end while it mixes the last buffer, which the
+    // disk driver writes out only afterwards: wait for the file to catch up.
+    size_t written = 0;
+    EXPECT_TRUE(pumpUntil(*audio, [&] {
+        written = countOf(samples(), 777);
+        return written % pass == 0;
+    })) << written << " samples is not a whole number of passes";
     EXPECT_GE(written / pass, 2u);
 }
 
