@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/KZModelGeneralSettings.h"
+#include "model/classes/KZModelComponents.h"
 #include "platform/base/Containers.h"
 #include "platform/base/Numbers.h"
 
@@ -104,6 +105,26 @@ void KZPWorldSettings::copyGeneralSettings(const KZModelGeneralSettings& general
     gameplayAngleDirection = general.getGameAngleDirection();
     sidesDeletionThreshold = general.getSidesDeletionThreshold();
     backDeletionThreshold = general.getBackDeletionThreshold();
+}
+
+void KZPWorldSettings::applyCharacterSettings(const KZModelComponentCharacterGameplaySettings* settings) {
+    if (!settings) return;
+    moveSpeed = settings->getMaxSpeed();
+    bounceForce = settings->getBounceForce();
+    upForce = settings->getJumpForce();
+    upForceDuration = settings->getJumpTimeout();
+    upForceCounter = settings->getJumpCounter();
+    jumpGroundThreshold = settings->getGroundThreshold();
+    leftLeanForce = settings->getLeftLeanForce();
+    rightLeanForce = settings->getRightLeanForce();
+    characterFriction = settings->getAirDrag();
+    rotationScale = settings->getRotationDrag();
+    platformFriction = settings->getPlatformFriction();
+    upForceFromGround = settings->getJumpFromGround();
+    fixedPosition = settings->getDirectMovement();
+    forcedMovement = settings->getForcedMovement();
+    fixedRotation = settings->getFixedRotation();
+    autoImageDirection = settings->getImageDirection();
 }
 
 void KZPWorldSettings::writeSavedValues() {

@@ -8,7 +8,7 @@
 // through the shared instance and keeps no copy between frames.
 #include "platform/base/Geometry.h"
 
-class KZModel;
+class KZModelComponentCharacterGameplaySettings;
 class KZModelGeneralSettings;
 
 namespace engine {
@@ -26,6 +26,10 @@ public:
     KZPWorldSettings(const KZPWorldSettings&) = delete;
     KZPWorldSettings& operator=(const KZPWorldSettings&) = delete;
     ~KZPWorldSettings();
+
+    // A character's movement values from its gameplay settings; null changes
+    // nothing. The world values stay.
+    void applyCharacterSettings(const KZModelComponentCharacterGameplaySettings* settings);
 
     // Nested save and restore around a gameplay powerup: only the outermost
     // pair stores and reloads, so the values in force before the first of

@@ -7,6 +7,7 @@
 
 #include "game/KZPWorldSettings.h"
 #include "model/KZModelGeneralSettings.h"
+#include "model/classes/KZModelComponents.h"
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributePoint.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override {
         ModelFixture::SetUp();
         controller->registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
+        controller->registerFactory("KZModelComponentCharacterGameplaySettings",
+                                    [] { return new KZModelComponentCharacterGameplaySettings(); });
         general = create<KZModelGeneralSettings>("KZModelGeneralSettings");
         W::purgeSharedWorldSettings();
     }
@@ -31,14 +34,17 @@ protected:
         ModelFixture::TearDown();
     }
 
-    void setFloat(const char* name, float value) {
-        dynamic_cast<KZPAttributeFloat*>(general->getAttributeByName(name))->setValue(value);
+    static void setFloat(const char* name, float value, KZModel* in) {
+        dynamic_cast<KZPAttributeFloat*>(in->getAttributeByName(name))->setValue(value);
     }
-    void setPoint(const char* name, const Point& value) {
-        dynamic_cast<KZPAttributePoint*>(general->getAttributeByName(name))->setValue(value);
+    static void setPoint(const char* name, const Point& value, KZModel* in) {
+        dynamic_cast<KZPAttributePoint*>(in->getAttributeByName(name))->setValue(value);
     }
-    void setFlag(const char* name, bool value) {
-        dynamic_cast<KZPAttributeBoolean*>(general->getAttributeByName(name))->setValue(value);
+    static bool flagOf(const char* name, const KZModel* in) {
+        return dynamic_cast<KZPAttributeBoolean*>(in->getAttributeByName(name))->getValue();
+    }
+    static void setFlag(const char* name, bool value, KZModel* in) {
+        dynamic_cast<KZPAttributeBoolean*>(in->getAttributeByName(name))->setValue(value);
     }
 
     static W* world() { return W::sharedWorldSettings(); }
@@ -95,17 +101,16 @@ const FlagField flagFields[] = {
 
 TEST_F(WorldSettingsTest, StartsAsACopyOfTheGeneralSettings) {
     float value = 1.25f;
-    for (const FloatField& field : floatFields) setFloat(field.attribute, value += 1);
+    for (const FloatField& field : floatFields) setFloat(field.attribute, value += 1, general);
     for (const PointField& field : pointFields) {
         const float x = value += 1, y = -(value += 1);
-        setPoint(field.attribute, Point(x, y));
+        setPoint(field.attribute, Point(x, y), general);
     }
     // Each flag the opposite of its default.
     std::vector<bool> defaults;
     for (const FlagField& field : flagFields) {
-        auto* flag = dynamic_cast<KZPAttributeBoolean*>(general->getAttributeByName(field.attribute));
-        defaults.push_back(flag->getValue());
-        flag->setValue(!flag->getValue());
+        defaults.push_back(flagOf(field.attribute, general));
+        setFlag(field.attribute, !defaults.back(), general);
     }
 
     value = 1.25f;
@@ -125,7 +130,7 @@ TEST_F(WorldSettingsTest, OneInstanceUntilPurgedThenRebuiltFromTheSettingsThenCu
     first->setGravity(Point(3, 4));
     first->setGameSpeed(9);
     first->save();
-    setPoint("Gravity", Point(0, -10));
+    setPoint("Gravity", Point(0, -10), general);
 
     W::purgeSharedWorldSettings();
     EXPECT_EQ(world()->getGravity(), Point(0, -10));
@@ -141,6 +146,57 @@ TEST_F(WorldSettingsTest, WithoutGeneralSettingsTheirDefaultsServe) {
     EXPECT_EQ(world()->getBackDeletionThreshold(), 300);
     EXPECT_TRUE(world()->isForcedMovement());
     EXPECT_EQ(KZModelGeneralSettings::sharedGeneralSettings(), nullptr) << "the stand-in is nobody's to read";
+}
+
+TEST_F(WorldSettingsTest, ACharactersGameplaySettingsGiveTheMovementValues) {
+    auto* settings = create<KZModelComponentCharacterGameplaySettings>("KZModelComponentCharacterGameplaySettings");
+    const struct {
+        const char* attribute;
+        float value;
+        std::function<float(const W&)> get;
+    } floats[] = {
+        {"Jump Timeout", 0.5f, &W::getUpForceDuration},   {"Jump Counter", 2, &W::getUpForceCounter},
+        {"Ground Threshold", 0.25f, &W::getJumpGroundThreshold}, {"Left Lean Force", 3, &W::getLeftLeanForce},
+        {"Right Lean Force", 4, &W::getRightLeanForce},   {"Platform Friction", 5, &W::getPlatformFriction},
+        {"Rotation Drag", 0.75f, &W::getRotationScale},
+    };
+    const struct {
+        const char* attribute;
+        Point value;
+        std::function<Point(const W&)> get;
+    } points[] = {
+        {"Max Speed", {11, 12}, &W::getMoveSpeed},
+        {"Bounce Force", {13, 14}, &W::getBounceForce},
+        {"Jump Force", {15, 16}, &W::getUpForce},
+        {"Air Drag", {0.5f, 0.25f}, &W::getCharacterFriction},
+    };
+    const struct {
+        const char* attribute;
+        std::function<bool(const W&)> get;
+    } flags[] = {
+        {"Jump From Ground", &W::isUpForceFromGround}, {"Direct Movement", &W::isFixedPosition},
+        {"Forced Movement", &W::isForcedMovement},     {"Fixed Rotation", &W::isFixedRotation},
+        {"Image Direction", &W::isAutoImageDirection},
+    };
+    for (const auto& f : floats) setFloat(f.attribute, f.value, settings);
+    for (const auto& p : points) setPoint(p.attribute, p.value, settings);
+    for (const auto& f : flags) setFlag(f.attribute, !flagOf(f.attribute, settings), settings);
+    W* w = world();
+    const Point gravity = w->getGravity();
+    const float friction = w->getFriction(), speed = w->getGameSpeed(), velocity = w->getVelocityScale();
+
+    w->applyCharacterSettings(settings);
+    for (const auto& f : floats) EXPECT_EQ(f.get(*w), f.value) << f.attribute;
+    for (const auto& p : points) EXPECT_EQ(p.get(*w), p.value) << p.attribute;
+    for (const auto& f : flags) EXPECT_EQ(f.get(*w), flagOf(f.attribute, settings)) << f.attribute;
+    EXPECT_EQ(w->getGravity(), gravity);
+    EXPECT_EQ(w->getFriction(), friction);
+    EXPECT_EQ(w->getGameSpeed(), speed);
+    EXPECT_EQ(w->getVelocityScale(), velocity);
+
+    w->setMoveSpeed(1, 1);
+    w->applyCharacterSettings(nullptr);
+    EXPECT_EQ(w->getMoveSpeed(), Point(1, 1)) << "no settings change nothing";
 }
 
 TEST_F(WorldSettingsTest, OnlyTheOutermostSaveAndRestoreCount) {
