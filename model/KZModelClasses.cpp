@@ -12,6 +12,7 @@
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelObjectAssetPowerup.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
@@ -66,6 +67,7 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZModelObjectAsset", [] { return new KZModelObjectAsset("KZModelObject"); });
     registerFactory("KZModelObjectAssetCharacter", [] { return new KZModelObjectAssetCharacter(); });
     registerFactory("KZModelObjectAssetPowerup", [] { return new KZModelObjectAssetPowerup(); });
+    registerFactory("KZModelObjectAssetUnit", [] { return new KZModelObjectAssetUnit(); });
     registerFactory("KZModelObjectButton", [] { return new KZModelObjectButton("KZModelObjectButton"); });
     registerFactory("KZModelObjectImage", [] { return new KZModelObjectImage("KZModelObjectImage"); });
     registerFactory(KZModelAnimation::kClassName, [] { return new KZModelAnimation(); });

@@ -86,8 +86,10 @@ KZModelComponentSpawner::KZModelComponentSpawner() : KZModelComponent("KZModelCo
 KZModel* KZModelComponentSpawner::clone() { return finishClone(new KZModelComponentSpawner()); }
 
 float KZModelComponentSpawner::getSpawnRate() const { return spawnRate->getValue(); }
+float KZModelComponentSpawner::getRandomSpawnRate() const { return spawnRate->getRandomValue(); }
 std::string KZModelComponentSpawner::getSpawnAction() const { return spawnAction->getValue(); }
 void KZModelComponentSpawner::setSpawnAction(const std::string& key) { spawnAction->setValue(key); }
+void KZModelComponentSpawner::setSpawnRate(float rate) { spawnRate->setValue(rate); }
 
 // Wake-up
 

@@ -97,8 +97,11 @@ public:
     KZModel* clone() override;
 
     float getSpawnRate() const;
+    // "Spawn Rate" with its random spread.
+    float getRandomSpawnRate() const;
     std::string getSpawnAction() const;
     void setSpawnAction(const std::string& key);
+    void setSpawnRate(float rate);
 
 private:
     KZPAttributeFloat* spawnRate;

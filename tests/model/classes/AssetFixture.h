@@ -19,6 +19,12 @@
 #include "model/media/KZModelSound.h"
 #include "platform/base/PropertyList.h"
 #include "tests/model/ModelFixture.h"
+#include "tests/model/classes/ClassTestSupport.h"
+
+using classtests::entry;
+using classtests::idList;
+using classtests::key;
+using classtests::parse;
 
 using AttributeNames = std::vector<std::string>;
 
@@ -30,17 +36,10 @@ protected:
         controller->registerFactory("TestAsset", [] { return new KZModelAsset("TestAsset", "Untitled"); });
     }
 
-    static testsupport::PlistView parse(const std::string& body) { return testsupport::viewOfText(body); }
     // Reads a record body into the model under its own id (a record without
     // "id" would give it id 0).
     static void read(KZModel* model, const std::string& body) {
         model->initWithDictionary(parse(key("id", std::to_string(model->getId())) + body));
-    }
-    static std::string key(const std::string& name, const std::string& value) {
-        return "<key>" + name + "</key><string>" + value + "</string>";
-    }
-    static std::string entry(const std::string& name, const std::string& body) {
-        return "<key>" + name + "</key><dict>" + body + "</dict>";
     }
     // A connections entry linking the id.
     static std::string link(const std::string& name, unsigned id) {
