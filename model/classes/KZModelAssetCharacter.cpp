@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "model/KZModelController.h"
+#include "model/KZModelLinks.h"
 #include "model/attributes/KZPAttributeAnimation.h"
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeEnum.h"
@@ -11,6 +14,8 @@
 #include "model/attributes/KZPAttributeGroup.h"
 #include "model/attributes/KZPAttributeSound.h"
 #include "model/attributes/KZPAttributeString.h"
+#include "model/classes/KZModelComponents.h"
+#include "model/media/KZModelAnimation.h"
 
 KZModelAssetCharacter::KZModelAssetCharacter(const std::string& name) : KZModelAsset(kClassName, name) {
     defaultAnimation = addAttribute<KZPAttributeAnimation>("Default Animation");
@@ -70,6 +75,31 @@ void KZModelAssetCharacter::attributeChanged(KZPAttribute* attribute) {
     storeIdentifier->setVisible(method == "kInAppPurchase");
     adNetwork->setVisible(method == "kRewardedVideos");
     webLink->setVisible(method == "kWebLink");
+}
+
+namespace {
+
+// The animation id of an older icon link; none when the entry is missing or
+// holds -1.
+std::optional<unsigned> legacyIconId(const engine::PlistDictionary& dictionary, std::string_view key) {
+    std::optional<unsigned> id = linkedModelId(dictionary.dictionaryForKey(key), "value");
+    if (id && *id == static_cast<unsigned>(-1)) id.reset();
+    return id;
+}
+
+}  // namespace
+
+void KZModelAssetCharacter::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
+    KZModelAsset::initConnectionsWithDictionary(dictionary);
+    const std::optional<unsigned> regular = legacyIconId(dictionary, "Unlocked Animation");
+    const std::optional<unsigned> locked = legacyIconId(dictionary, "Locked Animation");
+    if (!regular && !locked) return;
+    KZModelController* controller = KZModelController::sharedModelController();
+    auto* icon = dynamic_cast<KZModelComponentCharacterIcon*>(controller->createModel("KZModelComponentCharacterIcon"));
+    if (!icon) return;
+    if (regular) icon->setRegularIcon(controller->getModelById<KZModelAnimation>(*regular, kClassName));
+    if (locked) icon->setLockedIcon(controller->getModelById<KZModelAnimation>(*locked, kClassName));
+    addComponent(icon);
 }
 
 KZModel* KZModelAssetCharacter::clone() {

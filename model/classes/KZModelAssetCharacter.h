@@ -25,6 +25,10 @@ public:
 
     // A change of "Purchase Method" shows the one field that method needs.
     void attributeChanged(KZPAttribute* attribute) override;
+    // Older files keep the icons as links of the character itself ("Unlocked
+    // Animation", "Locked Animation", animations only); they become an icon
+    // component. Nothing writes them.
+    void initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) override;
     // With clones of the components.
     KZModel* clone() override;
     // The container "Default Animation" was last built from in this run; null

@@ -3,6 +3,7 @@
 #include "model/KZModelGeneralSettings.h"
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
 #include "tests/model/classes/AssetFixture.h"
 
@@ -113,11 +114,55 @@ TEST_F(CharacterTest, EveryKeyReadsBackAsWritten) {
     expectRoundTrip(placed(character()), placed());
 }
 
+TEST_F(CharacterTest, OlderIconLinksBecomeAnIconComponent) {
+    KZModelAnimation* regular = animation();
+    KZModelAnimation* locked = animation();
+    KZModel* sound = create<KZModelSound>(KZModelSound::kClassName);
+    const struct {
+        std::string links;
+        bool component;
+        KZModelAnimation* regular;
+        KZModelAnimation* locked;
+        bool mismatch;
+    } cases[] = {
+        {link("Unlocked Animation", regular->getId()), true, regular, nullptr, false},
+        {link("Locked Animation", locked->getId()), true, nullptr, locked, false},
+        {link("Unlocked Animation", regular->getId()) + link("Locked Animation", locked->getId()), true, regular,
+         locked, false},
+        {"", false, nullptr, nullptr, false},
+        {link("Unlocked Animation", 4000000), true, nullptr, nullptr, false},
+        // Only animations link.
+        {link("Unlocked Animation", sound->getId()), true, nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        KZModelAssetCharacter* made = character();
+        engine::ScopedLogCapture log;
+        made->initConnectionsWithDictionary(parse(c.links));
+        const std::vector<KZModelComponent*> components = made->getComponents();
+        ASSERT_EQ(components.size(), c.component ? 1u : 0u) << c.links;
+        EXPECT_EQ(log.contains("[KZModelAssetCharacter] - object type id mismatch"), c.mismatch) << c.links;
+        if (!c.component) continue;
+        auto* icon = dynamic_cast<KZModelComponentCharacterIcon*>(components[0]);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(controller->getModelById(icon->getId()), icon);
+        EXPECT_EQ(icon->getOwner(), made);
+        EXPECT_EQ(icon->getRegularIcon(), c.regular) << c.links;
+        EXPECT_EQ(icon->getLockedIcon(), c.locked) << c.links;
+        // Written back as the component, never as the older links.
+        engine::Dictionary* connections = made->getConnectionsDictionary();
+        EXPECT_EQ(connections->dictionaryForKey("Unlocked Animation"), nullptr);
+        EXPECT_EQ(connections->dictionaryForKey("Locked Animation"), nullptr);
+        ASSERT_NE(connections->arrayForKey("components"), nullptr);
+        EXPECT_EQ(connections->arrayForKey("components")->count(), 1u);
+    }
+}
+
 TEST_F(CharacterTest, ACloneOwnsClonesOfTheComponents) {
     KZModelAssetCharacter* made = character();
     made->getNameAttribute()->setValue("Hero");
     made->getPurchaseMethodAttribute()->setValue("kInGameCurrency");
-    made->addComponent(create<TestComponent>("TestComponent"));
+    made->initConnectionsWithDictionary(parse(link("Unlocked Animation", animation()->getId())));
+    ASSERT_EQ(made->getComponents().size(), 1u);
 
     auto* copy = dynamic_cast<KZModelAssetCharacter*>(made->clone());
     ASSERT_NE(copy, nullptr);
