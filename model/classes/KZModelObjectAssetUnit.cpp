@@ -80,9 +80,9 @@ void KZModelObjectAssetUnit::addComponent(KZModelComponent* component) {
 
 void KZModelObjectAssetUnit::removeComponent(KZModelComponent* component) {
     KZModelObjectAsset::removeComponent(component);
-    if (!component) return;
-    if (component->hasClassName(kWakeupClass)) wakeUp = nullptr;
-    if (component->hasClassName(kSpawnerClass)) spawner = nullptr;
+    // Another one of the class leaving keeps the tracked one.
+    if (component && component == wakeUp) wakeUp = nullptr;
+    if (component && component == spawner) spawner = nullptr;
 }
 
 void KZModelObjectAssetUnit::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {

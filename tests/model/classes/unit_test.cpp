@@ -223,6 +223,13 @@ TEST_F(PlacedUnitTest, TheTrackedComponentsAnswerAndFollowTheList) {
     made->removeComponent(spawning);
     EXPECT_FALSE(made->hasSpawner());
     EXPECT_EQ(made->getSpawnAction(), "");
+    // A second one of the class leaving keeps the tracked one.
+    KZModelComponentWakeup* spare = wakeup();
+    made->initConnectionsWithDictionary(parse(components({spare})));
+    ASSERT_EQ(made->getWakeUpComponent(), waking);
+    made->removeComponent(spare);
+    EXPECT_EQ(made->getWakeUpComponent(), waking);
+    EXPECT_EQ(made->getWakeUp(), "kTimeBasedWakeup");
     // Taken over by another compound: no longer this unit's.
     create<TestCompound>("TestCompound")->addComponent(waking);
     EXPECT_EQ(made->getWakeUpComponent(), nullptr);
