@@ -13,6 +13,7 @@
 
 #include "game/KZPBodyOwner.h"
 #include "game/KZPPhysicsWorld.h"
+#include "tests/game/BoxBody.h"
 #include "model/media/KZModelCircle.h"
 #include "tests/model/ModelFixture.h"
 
@@ -60,19 +61,12 @@ protected:
 
     // A 1 x 1 box at (x, y).
     b2Body* box(b2BodyType type, float x, float y, float density = 1, KZPBodyOwner* owner = nullptr) {
-        b2BodyDef def;
-        def.type = type;
-        def.position.Set(x, y);
-        setBodyOwner(def.userData, owner);
-        b2Body* body = physics->createBody(def);
-        b2PolygonShape shape;
-        shape.SetAsBox(0.5f, 0.5f);
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.density = density;
-        setBodyOwner(fixture.userData, owner);
-        physics->createFixture(body, fixture);
-        return body;
+        BoxBody box;
+        box.type = type;
+        box.position.Set(x, y);
+        box.density = density;
+        box.owner = owner;
+        return box.createIn(*physics);
     }
     // Two boxes overlapping, so that the next step begins their contact.
     void touchingPair() {

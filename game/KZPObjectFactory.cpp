@@ -1,0 +1,33 @@
+#include "game/KZPObjectFactory.h"
+
+#include "game/KZPObject.h"
+#include "model/KZModel.h"
+
+KZPObjectFactory::Table& KZPObjectFactory::table() {
+    static Table entries = [] {
+        Table filled;
+        registerObjectClasses(filled);
+        return filled;
+    }();
+    return entries;
+}
+
+KZPObject* KZPObjectFactory::createObject(KZModel* model) {
+    if (!model) return nullptr;
+    const Table& entries = table();
+    const auto entry = entries.find(model->getClassName());
+    if (entry == entries.end()) return nullptr;
+    return engine::autoreleased(entry->second(model));
+}
+
+KZPObjectFactory::Maker KZPObjectFactory::setMaker(const std::string& className, Maker maker) {
+    Table& entries = table();
+    Maker previous;
+    const auto entry = entries.find(className);
+    if (entry != entries.end()) {
+        previous = std::move(entry->second);
+        entries.erase(entry);
+    }
+    if (maker) entries.emplace(className, std::move(maker));
+    return previous;
+}
