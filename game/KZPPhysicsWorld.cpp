@@ -15,6 +15,7 @@ KZPPhysicsWorld* KZPPhysicsWorld::create(const b2Vec2& gravity) {
 }
 
 KZPPhysicsWorld::KZPPhysicsWorld(const b2Vec2& gravity) : world(new b2World(gravity)), destructionListener(*this) {
+    world->SetContactListener(&contactListener);
     world->SetDestructionListener(&destructionListener);
 }
 

@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 
+#include "game/KZPContactListener.h"
 #include "platform/base/Ref.h"
 
 class KZOutlineFixtureDef;
@@ -31,7 +32,8 @@ public:
     static KZPPhysicsWorld* create(const b2Vec2& gravity);
     ~KZPPhysicsWorld() override;
 
-    // For queries, contacts and settings; changes go through this class.
+    // For queries and settings; changes go through this class. Its contact
+    // listener is the world's own and lives as long as it.
     b2World* getWorld() const { return world; }
     bool isLocked() const { return world->IsLocked(); }
     // One world step, then the requests made during it.
@@ -93,6 +95,7 @@ private:
     void dropRequestsAbout(const void* subject);
 
     b2World* world;
+    KZPContactListener contactListener;
     DestructionListener destructionListener;
     std::deque<Request> pending;
 };
