@@ -8,6 +8,7 @@
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelLevelSection.h"
 #include "model/classes/KZModelObject.h"
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
@@ -45,6 +46,7 @@ void KZModelController::registerModelClasses() {
     // registered: records of those classes are skipped.
     registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
     registerFactory("KZModelLinker", [] { return new KZModelLinker(); });
+    registerFactory("KZModelLevelSection", [] { return new KZModelLevelSection("Untitled"); });
     registerFactory("KZModelScreen", [] { return new KZModelScreen("KZModelScreen", "Untitled"); });
     registerFactory("KZModelComponentCharacterGameplaySettings",
                     [] { return new KZModelComponentCharacterGameplaySettings(); });

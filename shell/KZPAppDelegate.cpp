@@ -6,6 +6,7 @@
 #include "model/KZHelpers.h"
 #include "model/KZModelController.h"
 #include "model/KZModelGeneralSettings.h"
+#include "model/classes/KZModelLevelSection.h"
 #include "model/classes/KZModelScreen.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Numbers.h"
@@ -125,9 +126,10 @@ bool KZPAppDelegate::goToSectionScreen() {
     if (sectionId == 0) return false;
     // A section id that names no section, or a section whose screen is
     // gone, is ignored: the flow's own first screen follows.
-    KZModel* section = registry()->getModelById(static_cast<unsigned>(sectionId));
-    if (!section || !section->hasClassName("KZModelLevelSection")) return false;
-    const int parentId = navigator()->getSectionParentScreenId(section);
+    const auto* section =
+        dynamic_cast<const KZModelLevelSection*>(registry()->getModelById(static_cast<unsigned>(sectionId)));
+    if (!section) return false;
+    const int parentId = section->getParentScreenId();
     const auto* screen = dynamic_cast<KZModelScreen*>(parentId > 0 ? registry()->getModelById(static_cast<unsigned>(parentId)) : nullptr);
     if (!screen) return false;
     navigator()->setCurrentScene(screen->getKey());

@@ -86,8 +86,7 @@ KZPLayerWiring connectLayers() {
     // the application runs. Before each build the world settings go back to
     // save depth 0, with the values of a save still open (a powerup active
     // when its field was left), so that the new scene's own values win.
-    // (To come: the game field's scene builder; the level sections' parent
-    // reader with their class.)
+    // (To come: the game field's scene builder.)
     KZPScreenNavigator::SceneBuilders builders;
     builders.ui = [](bool launchMode) { return KZPScreenUi::createScene(launchMode); };
     wiring.install(KZPScreenNavigator::setSceneBuilders, builders);

@@ -3,6 +3,7 @@
 #include "model/KZModelController.h"
 #include "model/KZNode.h"
 #include "model/attributes/KZPAttributeAction.h"
+#include "model/classes/KZModelLevelSection.h"
 #include "model/classes/KZModelScreen.h"
 #include "platform/graphics/Scene.h"
 #include "progress/ScoreRecords.h"
@@ -19,11 +20,6 @@ KZPScreenNavigator::SceneBuilders& sceneBuilders() {
 std::function<void()>& sceneBuiltHook() {
     static std::function<void()> hook;
     return hook;
-}
-
-std::function<int(KZModel*)>& sectionParentReader() {
-    static std::function<int(KZModel*)> reader;
-    return reader;
 }
 
 KZModelController* registry() { return KZModelController::sharedModelController(); }
@@ -61,11 +57,6 @@ KZPScreenNavigator::SceneBuilders KZPScreenNavigator::setSceneBuilders(SceneBuil
 std::function<void()> KZPScreenNavigator::setSceneBuiltHook(std::function<void()> hook) {
     std::swap(sceneBuiltHook(), hook);
     return hook;
-}
-
-std::function<int(KZModel*)> KZPScreenNavigator::setSectionParentReader(std::function<int(KZModel*)> reader) {
-    std::swap(sectionParentReader(), reader);
-    return reader;
 }
 
 KZPScreenNavigator::KZPScreenNavigator() { reset(); }
@@ -192,25 +183,22 @@ int KZPScreenNavigator::getNextSectionId(int id) const {
     if (id == 0) return 0;
     bool met = false;
     int parent = 0;
-    for (KZModel* section : registry()->getModelsOfClass("KZModelLevelSection")) {
+    for (KZModel* model : registry()->getModelsOfClass("KZModelLevelSection")) {
+        const auto* section = dynamic_cast<const KZModelLevelSection*>(model);
+        if (!section) continue;
         if (!met) {
             if (static_cast<int>(section->getId()) == id) {
                 met = true;
-                parent = getSectionParentScreenId(section);
+                parent = section->getParentScreenId();
             }
             continue;
         }
-        if (parent > 0 && getSectionParentScreenId(section) == parent) {
+        if (parent > 0 && section->getParentScreenId() == parent) {
             const int next = static_cast<int>(section->getId());
             return next > 0 ? next : 0;
         }
     }
     return 0;
-}
-
-int KZPScreenNavigator::getSectionParentScreenId(KZModel* section) const {
-    const auto& reader = sectionParentReader();
-    return reader && section ? reader(section) : 0;
 }
 
 void KZPScreenNavigator::dropForwardHistory() {

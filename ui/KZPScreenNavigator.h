@@ -48,9 +48,6 @@ public:
     // build succeeds or not (the world settings reset their save depth).
     // Returns the hook it replaces.
     static std::function<void()> setSceneBuiltHook(std::function<void()> hook);
-    // The parent screen id of a level section model (0 when unknown).
-    // Returns the reader it replaces.
-    static std::function<int(KZModel*)> setSectionParentReader(std::function<int(KZModel*)> reader);
 
     // Back to the launch state: "KZPScreenStart" current, no scene, no
     // section, nothing cached.
@@ -79,8 +76,6 @@ public:
     // The section after the given one among the sections of its screen, in
     // registry order; 0 for the last one or for id 0.
     int getNextSectionId(int id) const;
-    // Through the installed reader; 0 without one.
-    int getSectionParentScreenId(KZModel* section) const;
 
     // Sets the state only; the scene is built by the next getCurrentScene().
     void setCurrentScene(const std::string& key);

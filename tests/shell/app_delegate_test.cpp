@@ -107,6 +107,20 @@ TEST_F(AppDelegateTest, LoadingTheSampleGameEndsOnItsMainMenu) {
     EXPECT_FALSE(log.contains("ERROR! Failed"));
 }
 
+TEST_F(AppDelegateTest, ASectionIdLeadsToTheSceneOfThatSection) {
+    useSampleGame();
+    data.write("data/KZModelScreenScene.0.attributes.xml",
+               modelFile({record(90001, "KZModelScreenScene", "<key>key</key><string>Field</string>")}));
+    data.write("data/KZModelLevelSection.0.attributes.xml",
+               modelFile({record(90002, "KZModelLevelSection", "<key>parentScreenId</key><string>90001</string>")}));
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+    runFrames(1);
+    navigator()->setSectionId(90002);
+    loadAll();
+    ASSERT_TRUE(delegate.isLoadingDone());
+    EXPECT_EQ(navigator()->getSceneName(), "Field");
+}
+
 TEST_F(AppDelegateTest, TheLaunchScreensFramesLoadTheGameThroughTheApplication) {
     useSampleGame();
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/classes/KZModelLevelSection.h"
 #include "platform/base/Log.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KZPSwitchStates.h"
@@ -147,31 +148,25 @@ TEST_F(NavigatorTest, FindsPortsAndTheirScreensFromBothSides) {
 }
 
 TEST_F(NavigatorTest, TheNextSectionIsTheNextOneOfTheSameScreen) {
-    controller->registerFactory("KZModelLevelSection", [] { return new TestModel("KZModelLevelSection"); });
-    std::map<unsigned, int> parents;
-    const auto saved = KZPScreenNavigator::setSectionParentReader([&](KZModel* s) { return parents[s->getId()]; });
-    KZModel* first = controller->createModel("KZModelLevelSection");
-    KZModel* other = controller->createModel("KZModelLevelSection");
-    KZModel* second = controller->createModel("KZModelLevelSection");
-    KZModel* last = controller->createModel("KZModelLevelSection");
-    KZModel* elsewhere = controller->createModel("KZModelLevelSection");
-    parents = {{first->getId(), 1}, {other->getId(), 2}, {second->getId(), 1}, {last->getId(), 1},
-               {elsewhere->getId(), 2}};
-    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(first->getId())), static_cast<int>(second->getId()));
-    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(second->getId())), static_cast<int>(last->getId()));
-    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(last->getId())), 0) << "another screen's follow";
+    auto section = [this](int parentScreenId) {
+        auto* made = create<KZModelLevelSection>("KZModelLevelSection");
+        made->setParentScreenId(parentScreenId);
+        return static_cast<int>(made->getId());
+    };
+    const int first = section(1);
+    section(2);
+    const int second = section(1);
+    const int last = section(1);
+    section(2);
+    const int orphan = section(0);
+    section(0);
+    EXPECT_EQ(navigator()->getNextSectionId(first), second);
+    EXPECT_EQ(navigator()->getNextSectionId(second), last);
+    EXPECT_EQ(navigator()->getNextSectionId(last), 0) << "another screen's follow";
+    EXPECT_EQ(navigator()->getNextSectionId(orphan), 0) << "a section of no screen has no next";
     EXPECT_EQ(navigator()->getNextSectionId(0), 0);
-    KZPScreenNavigator::setSectionParentReader(saved);
-}
-
-TEST_F(NavigatorTest, ASectionIdThatNamesNoSectionHasNoNext) {
-    controller->registerFactory("KZModelLevelSection", [] { return new TestModel("KZModelLevelSection"); });
-    const auto saved = KZPScreenNavigator::setSectionParentReader([](KZModel*) { return 1; });
-    KZModel* only = controller->createModel("KZModelLevelSection");
-    controller->createModel("KZModelLevelSection");
-    EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(only->getId()) + 100), 0);
+    EXPECT_EQ(navigator()->getNextSectionId(first + 1000), 0) << "an id that names no section";
     EXPECT_EQ(navigator()->getNextSectionId(static_cast<int>(a->getId())), 0) << "a screen is no section";
-    KZPScreenNavigator::setSectionParentReader(saved);
 }
 
 TEST_F(NavigatorTest, BuildingASceneClearsTheSwitchesAndRunsTheHookOnce) {
