@@ -17,6 +17,7 @@
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
+#include "model/classes/KZModelScreenScene.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelAtlas.h"
 #include "model/media/KZModelFont.h"
@@ -48,6 +49,7 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZModelLinker", [] { return new KZModelLinker(); });
     registerFactory("KZModelLevelSection", [] { return new KZModelLevelSection("Untitled"); });
     registerFactory("KZModelScreen", [] { return new KZModelScreen("KZModelScreen", "Untitled"); });
+    registerFactory("KZModelScreenScene", [] { return new KZModelScreenScene("Untitled"); });
     registerFactory("KZModelComponentCharacterGameplaySettings",
                     [] { return new KZModelComponentCharacterGameplaySettings(); });
     registerFactory("KZModelComponentCharacterIcon", [] { return new KZModelComponentCharacterIcon(); });

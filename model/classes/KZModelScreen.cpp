@@ -166,29 +166,38 @@ bool KZModelScreen::willShowBanner() const {
 
 namespace {
 
-std::vector<KZModelScreen*> uiScreens() {
+std::vector<KZModelScreen*> screensOfClass(const std::string& className) {
     std::vector<KZModelScreen*> screens;
-    for (KZModel* model : registry()->getModelsOfClass("KZModelScreen"))
+    for (KZModel* model : registry()->getModelsOfClass(className))
         if (auto* screen = dynamic_cast<KZModelScreen*>(model)) screens.push_back(screen);
     return screens;
 }
 
+std::vector<KZModelScreen*> uiScreens() { return screensOfClass("KZModelScreen"); }
+
 }  // namespace
 
-std::string KZModelScreen::makeUniqueKey() {
-    const std::vector<KZModelScreen*> screens = uiScreens();
+std::string KZModelScreen::uniqueKeyAmong(const std::string& className, const char* format) {
+    const std::vector<KZModelScreen*> screens = screensOfClass(className);
     for (int n = 1;; ++n) {
-        const std::string candidate = engine::formatString("KZPScreenUi %d", n);
+        const std::string candidate = engine::formatString(format, n);
         bool taken = false;
         for (const KZModelScreen* screen : screens) taken = taken || screen->key == candidate;
         if (!taken) return candidate;
     }
 }
 
+KZModelScreen* KZModelScreen::findWithKey(const std::string& className, const std::string& key) {
+    for (KZModelScreen* screen : screensOfClass(className))
+        if (screen->key == key) return screen;
+    return nullptr;
+}
+
+std::string KZModelScreen::makeUniqueKey() { return uniqueKeyAmong("KZModelScreen", "KZPScreenUi %d"); }
+
 KZModelScreen* KZModelScreen::getOrCreateWithKey(const std::string& key) {
     if (!key.empty())
-        for (KZModelScreen* screen : uiScreens())
-            if (screen->key == key) return screen;
+        if (KZModelScreen* found = findWithKey("KZModelScreen", key)) return found;
     auto* made = new KZModelScreen("KZModelScreen", "Untitled");
     made->key = key.empty() ? makeUniqueKey() : key;
     registry()->addModel(made, KZModelController::kAppend);

@@ -82,6 +82,14 @@ public:
     // The player's wiring asks the saved progress; returns what it replaces.
     static std::function<bool()> setAdsRemovedQuery(std::function<bool()> query);
 
+protected:
+    // The first key "<format of n>", n = 1, 2, ..., that no model of exactly
+    // that class uses.
+    static std::string uniqueKeyAmong(const std::string& className, const char* format);
+    // The first model of exactly that class with the key; null when none.
+    static KZModelScreen* findWithKey(const std::string& className, const std::string& key);
+
+public:
     // Run-time only: showings counted toward the ad frequencies.
     int interstitialCounter = 0;
     int bannerCounter = 0;
