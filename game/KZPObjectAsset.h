@@ -11,6 +11,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "game/KZPAnimationChild.h"
 #include "game/KZPObject.h"
 #include "model/KZLinkedModel.h"
 #include "platform/base/CallbackList.h"
@@ -26,7 +27,7 @@ enum KZPObjectEvent {
     kObjectEventCollision = 1,
 };
 
-class KZPObjectAsset : public KZPObject {
+class KZPObjectAsset : public KZPObject, public KZPAnimationChild {
 public:
     using Listener = std::function<void(KZPObjectAsset* self, KZPObjectAsset* other)>;
     using ListenerHandle = std::uint64_t;
@@ -63,6 +64,8 @@ public:
     virtual void updateBoundingRect() {}
     virtual bool isLandable() const { return true; }
     virtual void setAlpha(float value) { alpha = value; }
+    // Inside an animation the object takes the animation's opacity factor.
+    void setAnimationAlpha(float value) override { setAlpha(value); }
 
     // Animations by object state, one of them current and shown: a new one
     // for a state no higher than the current one's takes over (restarted),

@@ -1,7 +1,7 @@
 #include "game/KZPObjectFactory.h"
 
-#include "game/KZPObject.h"
-#include "model/KZModel.h"
+#include "game/KZPObjectAsset.h"
+#include "model/classes/KZModelObject.h"
 
 KZPObjectFactory::Table& KZPObjectFactory::table() {
     static Table entries = [] {
@@ -30,4 +30,13 @@ KZPObjectFactory::Maker KZPObjectFactory::setMaker(const std::string& className,
     }
     if (maker) entries.emplace(className, std::move(maker));
     return previous;
+}
+
+engine::Node* KZPObjectFactory::createAnimationChild(KZModelObject* model, bool propagateSpawners) {
+    KZPObject* object = createObject(model);
+    if (!object) return nullptr;
+    if (propagateSpawners) object->setSpawner(model->hasSpawner());
+    if (auto* asset = dynamic_cast<KZPObjectAsset*>(object); asset && asset->hasType(kObjectTypePowerup))
+        asset->setFollowParent(true);
+    return object;
 }

@@ -7,7 +7,11 @@
 #include <unordered_map>
 
 class KZModel;
+class KZModelObject;
 class KZPObject;
+namespace engine {
+class Node;
+}
 
 class KZPObjectFactory {
 public:
@@ -20,6 +24,13 @@ public:
     // Replaces the entry of the class (an empty maker removes it) and
     // returns the one it replaced, so that tests can put it back.
     static Maker setMaker(const std::string& className, Maker maker);
+
+    // An asset model's object inside an animation (the animation objects'
+    // child maker, which the layers' wiring installs): the factory's object,
+    // taking its model's spawner setting when asked; powerups follow their
+    // parent. The field that shows the animation gives the game layer and
+    // the body.
+    static engine::Node* createAnimationChild(KZModelObject* model, bool propagateSpawners);
 
 private:
     using Table = std::unordered_map<std::string, Maker>;

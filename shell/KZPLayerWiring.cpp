@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "game/KZPAnimationChild.h"
+#include "game/KZPObjectFactory.h"
 #include "game/KZPWorldSettings.h"
 #include "model/KZModelController.h"
 #include "model/KZModelGeneralSettings.h"
@@ -97,7 +99,9 @@ KZPLayerWiring connectLayers() {
             application->loadGameData();
     });
 
-    // (To come from the game field: the shared input controller's
+    // The game field's animations ask the object factory for their asset
+    // children. (To come from the game field: the shared input controller's
     // connection.)
+    wiring.install(setAnimationChildMaker, KZPObjectFactory::createAnimationChild);
     return wiring;
 }

@@ -224,21 +224,36 @@ TEST_F(ObjectTest, DistanceAlongTheGameplayDirectionIsSigned) {
     KZPWorldSettings::purgeSharedWorldSettings();
 }
 
+// A placed asset that spawns copies of itself.
+class SpawningPlacement : public KZModelObjectAsset {
+public:
+    SpawningPlacement() : KZModelObjectAsset("TestSpawningPlacement") {}
+    KZModel* clone() override { return finishClone(new SpawningPlacement()); }
+    bool hasSpawner() const override { return true; }
+};
+
 class FactoryTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         controller->registerFactory("TestPlacedAsset", [] { return new KZModelObjectAsset("TestPlacedAsset"); });
+        controller->registerFactory("TestSpawningPlacement", [] { return new SpawningPlacement(); });
         previous = KZPObjectFactory::setMaker("TestPlacedAsset", [](KZModel* model) -> KZPObject* {
             auto* placedModel = dynamic_cast<KZModelObjectAsset*>(model);
             return placedModel && placedModel->getAsset() ? new TestObject(placedModel) : nullptr;
         });
+        previousSpawning = KZPObjectFactory::setMaker("TestSpawningPlacement", [](KZModel* model) -> KZPObject* {
+            auto* made = new TestObject(static_cast<KZModelObjectAsset*>(model));
+            made->setType(kObjectTypePowerup);
+            return made;
+        });
     }
     void TearDown() override {
         KZPObjectFactory::setMaker("TestPlacedAsset", std::move(previous));
+        KZPObjectFactory::setMaker("TestSpawningPlacement", std::move(previousSpawning));
         GameFixture::TearDown();
     }
-    KZPObjectFactory::Maker previous;
+    KZPObjectFactory::Maker previous, previousSpawning;
 };
 
 TEST_F(FactoryTest, ObjectsComeByTheModelsExactClass) {
@@ -258,6 +273,19 @@ TEST_F(FactoryTest, ObjectsComeByTheModelsExactClass) {
     EXPECT_EQ(KZPObjectFactory::createObject(placed({0, 0})), nullptr);
     EXPECT_EQ(KZPObjectFactory::createObject(create<KZModel>("KZModelObjectAssetPowerup")), nullptr);
     EXPECT_EQ(KZPObjectFactory::createObject(create<KZModel>("TestAsset")), nullptr);
+}
+
+TEST_F(FactoryTest, AnAnimationsChildTakesItsSpawnerSettingOnlyWhenAsked) {
+    auto* model = create<SpawningPlacement>("TestSpawningPlacement");
+    auto* kept = dynamic_cast<TestObject*>(KZPObjectFactory::createAnimationChild(model, false));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->isSpawner());
+    auto* spawning = dynamic_cast<TestObject*>(KZPObjectFactory::createAnimationChild(model, true));
+    ASSERT_NE(spawning, nullptr);
+    EXPECT_TRUE(spawning->isSpawner());
+    // A powerup inside an animation moves with it.
+    EXPECT_TRUE(spawning->isFollowingParent());
+    EXPECT_EQ(KZPObjectFactory::createAnimationChild(placed({0, 0}), true), nullptr);
 }
 
 }  // namespace

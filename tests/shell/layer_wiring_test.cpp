@@ -5,7 +5,11 @@
 #include <tuple>
 #include <utility>
 
+#include "game/KZPAnimationChild.h"
+#include "game/KZPObjectAsset.h"
+#include "game/KZPObjectFactory.h"
 #include "game/KZPWorldSettings.h"
+#include "model/classes/KZModelObjectAsset.h"
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZNode.h"
 #include "model/attributes/KZPAttributeEnum.h"
@@ -117,6 +121,22 @@ TEST_F(LayerWiringTest, ANewSceneIsBuiltAfterAnOpenSaveIsRestoredAndKeepsItsOwnV
     world->restore();  // the old powerup's end, should it still come
     EXPECT_EQ(world->getFriction(), 7) << "the new scene still wins";
     KZPScreenNavigator::setSceneBuilders(wired);
+}
+
+TEST_F(LayerWiringTest, AnimationsGetTheirAssetChildrenFromTheObjectFactory) {
+    controller->registerFactory("TestPlacedAsset", [] { return new KZModelObjectAsset("TestPlacedAsset"); });
+    auto previous = KZPObjectFactory::setMaker(
+        "TestPlacedAsset", [](KZModel* model) { return new KZPObjectAsset(static_cast<KZModelObjectAsset*>(model)); });
+    auto* model = create<KZModelObjectAsset>("TestPlacedAsset");
+    EXPECT_EQ(makeAnimationChild(model, false), nullptr);
+    wiring = connectLayers();
+    engine::Node* child = makeAnimationChild(model, false);
+    ASSERT_NE(dynamic_cast<KZPObjectAsset*>(child), nullptr);
+    EXPECT_EQ(static_cast<KZPObjectAsset*>(child)->getModel(), model);
+    wiring.disconnect();
+    EXPECT_EQ(makeAnimationChild(model, false), nullptr);
+    KZPObjectFactory::setMaker("TestPlacedAsset", std::move(previous));
+    engine::AutoreleasePool::sharedPool().drain();
 }
 
 TEST_F(LayerWiringTest, DisconnectingPutsBackTheHooksThatWereThere) {
