@@ -140,4 +140,37 @@ TEST_F(ContactListenerTest, AnObjectDroppedInsideAContactLeavesItsBodyToAfterThe
     EXPECT_EQ(physics->pendingChangeCount(), 0u);
 }
 
+// Damages on touch, like a unit of destroy mode 3, and wakes a sleeping
+// static victim into a dynamic body, as waking by touch does.
+class Striker : public TestObject {
+public:
+    using TestObject::TestObject;
+    void beginContact(KZPObjectAsset* other, b2Contact* contact, bool known) override {
+        TestObject::beginContact(other, contact, known);
+        KZPObjectAsset::resolveDamage(this, other);
+        b2Body* body = other->getBody();
+        getPhysicsWorld()->whenUnlocked(
+            body, [body](KZPPhysicsWorld& world) { world.setType(body, b2_dynamicBody); }, other);
+    }
+};
+
+TEST_F(ContactListenerTest, AContactThatDamagesAndWakesActsAfterTheStep) {
+    auto* striker = engine::autoreleased(new Striker(placed({0, 18})));
+    striker->name = "striker";
+    striker->collisionMode = 1;
+    striker->destroyMode = 3;
+    layer->addChild(striker, 0);
+    striker->setGameLayer(layer);
+    striker->createBody(physics, true);
+    physics->setType(striker->getBody(), b2_dynamicBody);
+    ground = object("ground", {0, 0});
+    ground->setType(kObjectTypeUnit);
+
+    stepWorld();
+    EXPECT_EQ(ground->getBody()->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(ground->isDestroyRequested());
+    ground->update(1.0f / 60);
+    EXPECT_EQ(ground->getState(), kObjectStateDying);
+}
+
 }  // namespace
