@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeGroup.h"
@@ -30,9 +34,100 @@ void KZModel::update(float dt) {
     for (engine::Ref* attribute : *attributes) static_cast<KZPAttribute*>(attribute)->update(dt);
 }
 
+namespace {
+
+// A class's attribute names, in list order and sorted (shorter first, then
+// byte order), so that a record's keys are matched in one walk. Models of a
+// class usually share one list; a model whose list differs (a test class
+// under a real class name, attributes added later) builds the table anew.
+class AttributeNameTable {
+public:
+    bool describes(const engine::Array* attributes) const {
+        if (names.size() != attributes->count()) return false;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] != static_cast<const KZPAttribute*>(attributes->objectAtIndex(static_cast<unsigned>(i)))->getName())
+                return false;
+        return true;
+    }
+
+    void build(const engine::Array* attributes) {
+        names.clear();
+        for (const engine::Ref* item : *attributes) names.push_back(static_cast<const KZPAttribute*>(item)->getName());
+        sorted.resize(names.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<uint32_t>(i);
+        // Stable: attributes of one name stay in list order.
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [this](uint32_t a, uint32_t b) { return before(names[a], names[b]); });
+    }
+
+    // Calls found with the index of every attribute of that name.
+    template <class Found>
+    void forEachNamed(std::string_view key, Found found) const {
+        auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                   [this](uint32_t index, std::string_view name) { return before(names[index], name); });
+        for (; at != sorted.end() && names[*at] == key; ++at) found(*at);
+    }
+
+private:
+    static bool before(std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0;
+    }
+
+    std::vector<std::string> names;
+    std::vector<uint32_t> sorted;
+};
+
+const AttributeNameTable& nameTableOf(const std::string& className, const engine::Array* attributes) {
+    static std::unordered_map<std::string, AttributeNameTable> tables;
+    // A file holds models of one class: the last table is the likely one.
+    static const std::string* lastName = nullptr;
+    static AttributeNameTable* last = nullptr;
+    AttributeNameTable* table = last && *lastName == className ? last : nullptr;
+    if (!table) {
+        auto entry = tables.try_emplace(className).first;
+        lastName = &entry->first;
+        last = table = &entry->second;
+    }
+    if (!table->describes(attributes)) table->build(attributes);
+    return *table;
+}
+
+// Each attribute's entry of a record, found in one walk over its keys; a key
+// that comes twice gives its last value. Small lists stay on the stack.
+class AttributeEntries {
+public:
+    AttributeEntries(const engine::PlistDictionary& record, const std::string& className,
+                     const engine::Array* attributes, engine::PlistValue* idEntry)
+        : count(attributes->count()) {
+        if (count > inlineCount) spilled.resize(count);
+        engine::PlistValue* slots = entries();
+        const AttributeNameTable& table = nameTableOf(className, attributes);
+        for (const engine::PlistEntry& entry : record) {
+            if (idEntry && entry.key == "id") *idEntry = entry.value;
+            table.forEachNamed(entry.key, [&](uint32_t index) { slots[index] = entry.value; });
+        }
+    }
+
+    // The attribute's entry when it is a dictionary, else no view.
+    engine::PlistDictionary dictionaryAt(unsigned index) const { return entries()[index].dictionary(); }
+
+private:
+    static constexpr unsigned inlineCount = 48;
+    engine::PlistValue* entries() { return count > inlineCount ? spilled.data() : local; }
+    const engine::PlistValue* entries() const { return count > inlineCount ? spilled.data() : local; }
+
+    unsigned count;
+    engine::PlistValue local[inlineCount];
+    std::vector<engine::PlistValue> spilled;
+};
+
+}  // namespace
+
 void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
-    const unsigned stored = dictionary.stringObjectForKey("id").uintValue();
+    engine::PlistValue idEntry;
+    const AttributeEntries entries(dictionary, className, attributes, &idEntry);
+    const unsigned stored = idEntry.isText() ? idEntry.uintValue() : 0;
     KZModelController* controller = KZModelController::sharedModelController();
     // A model made later must not take an id that a file already uses.
     controller->reserveModelId(stored);
@@ -41,20 +136,17 @@ void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
         id = stored;
         controller->changeModelId(this, oldId);
     }
-    for (unsigned i = attributes->count(); i-- > 0;) {
-        auto* attribute = static_cast<KZPAttribute*>(attributes->objectAtIndex(i));
-        if (const engine::PlistDictionary entry = dictionary.dictionaryForKey(attribute->getName()))
-            attribute->initWithDictionary(entry);
-    }
+    for (unsigned i = attributes->count(); i-- > 0;)
+        if (const engine::PlistDictionary entry = entries.dictionaryAt(i))
+            static_cast<KZPAttribute*>(attributes->objectAtIndex(i))->initWithDictionary(entry);
 }
 
 void KZModel::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
-    for (unsigned i = attributes->count(); i-- > 0;) {
-        auto* attribute = static_cast<KZPAttribute*>(attributes->objectAtIndex(i));
-        if (const engine::PlistDictionary entry = dictionary.dictionaryForKey(attribute->getName()))
-            attribute->initConnectionsWithDictionary(entry);
-    }
+    const AttributeEntries entries(dictionary, className, attributes, nullptr);
+    for (unsigned i = attributes->count(); i-- > 0;)
+        if (const engine::PlistDictionary entry = entries.dictionaryAt(i))
+            static_cast<KZPAttribute*>(attributes->objectAtIndex(i))->initConnectionsWithDictionary(entry);
 }
 
 namespace {

@@ -43,7 +43,8 @@ public:
     // The same for a typed attribute class with a kType code.
     template <class T>
     T* addAttribute(const std::string& name, int flags = 0, KZPAttributeGroup* group = nullptr, int kind = 0) {
-        return dynamic_cast<T*>(addAttribute(name, T::kType, flags, group, kind));
+        // The factory makes exactly the class of a type code.
+        return static_cast<T*>(addAttribute(name, T::kType, flags, group, kind));
     }
 
     KZPAttribute* getAttributeAtIndex(int index) const;

@@ -281,7 +281,7 @@ void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& 
         if (pass == 0) {
             const engine::PlistValue className = record.stringObjectForKey("className");
             if (!className || modelsById.count(id)) continue;
-            auto factory = factories.find(std::string(className.getString()));
+            auto factory = factories.find(className.getString());
             if (factory == factories.end()) continue;
             KZModel* model = factory->second();
             if (!model) continue;

@@ -8,6 +8,7 @@
 // contents (label world lists, unlocker lists, ...). They fill the rebuild
 // slots below instead of this layer naming their classes.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -154,7 +155,7 @@ private:
     void rebuildCachesFor(const std::string& className);
     double finishedFraction() const;
 
-    std::unordered_map<std::string, Factory> factories;
+    std::map<std::string, Factory, std::less<>> factories;  // found by a file's text as it is
     std::vector<std::string> factoryOrder;  // registration order: the loader's visit order
     std::unordered_map<std::string, std::vector<KZModel*>> modelsByClass;
     std::unordered_map<unsigned, KZModel*> modelsById;

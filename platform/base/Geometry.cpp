@@ -12,18 +12,26 @@ namespace {
 // Reads "{a,b}": the text between the first '{' and the last '}' holds
 // exactly one comma and no further braces; false otherwise.
 bool parsePair(std::string_view text, float& a, float& b) {
-    const size_t open = text.find('{');
-    const size_t close = text.rfind('}');
-    if (open == std::string_view::npos || close == std::string_view::npos || close <= open) return false;
-    const std::string_view inner = text.substr(open + 1, close - open - 1);
-    const size_t comma = inner.find(',');
-    if (comma == std::string_view::npos || inner.find(',', comma + 1) != std::string_view::npos) return false;
-    const std::string_view first = inner.substr(0, comma);
-    const std::string_view second = inner.substr(comma + 1);
-    if (first.find_first_of("{}") != std::string_view::npos || second.find_first_of("{}") != std::string_view::npos)
-        return false;
-    a = parseFloat(first);
-    b = parseFloat(second);
+    // One pass each way: model files hold these by the hundred thousand.
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* open = begin;
+    while (open < end && *open != '{') ++open;
+    const char* close = end;
+    while (close > open && close[-1] != '}') --close;
+    if (open == end || close <= open + 1) return false;
+    --close;  // at the last '}'
+    const char* comma = nullptr;
+    for (const char* p = open + 1; p < close; ++p) {
+        if (*p == '{' || *p == '}') return false;
+        if (*p == ',') {
+            if (comma) return false;
+            comma = p;
+        }
+    }
+    if (!comma) return false;
+    a = parseFloat(std::string_view(open + 1, static_cast<size_t>(comma - open - 1)));
+    b = parseFloat(std::string_view(comma + 1, static_cast<size_t>(close - comma - 1)));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -17,7 +16,8 @@ namespace {
 const char* skipToNumber(std::string_view text, bool& negative) {
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    // The C locale's blanks, whatever the process locale is.
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
     negative = false;
     if (p < end && *p == '+') ++p;
     else if (p < end && *p == '-') { negative = true; ++p; }

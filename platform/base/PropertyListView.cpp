@@ -15,10 +15,9 @@ namespace engine {
 
 namespace {
 
-// The kind of a value element and, for a text, its text: the element names
-// of the engine's reader. Anything else is no value.
-PlistKind kindOf(const pugi::xml_node& node, const char*& text) {
-    const char* name = node.name();
+// The kind of a value element of that name and, for a text, its text: the
+// element names of the engine's reader. Anything else is no value.
+PlistKind kindOf(const pugi::xml_node& node, const char* name, const char*& text) {
     text = nullptr;
     switch (name[0]) {
         case 'd':
@@ -97,16 +96,19 @@ const PlistChild* PlistDocument::listChildren(pugi::xml_node_struct* element, bo
     t.listStart = t.used;
     const char* pendingKey = nullptr;
     for (pugi::xml_node child = pugi::xml_node(element).first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
+        // Only elements have names (texts between them have none); one look
+        // at the name serves both.
+        const char* name = child.name();
+        if (!name[0]) continue;
         if (keyed) {
-            if (isKey(child.name())) {
+            if (isKey(name)) {
                 pendingKey = child.child_value();
                 continue;
             }
             if (!pendingKey) continue;  // a value without a key is skipped
         }
         const char* text;
-        const PlistKind kind = kindOf(child, text);
+        const PlistKind kind = kindOf(child, name, text);
         if (kind != PlistKind::none) {
             const char* key = keyed ? pendingKey : "";
             t.push({key, static_cast<uint32_t>(std::strlen(key)), kind, child.internal_object(), text});

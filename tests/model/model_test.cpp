@@ -104,6 +104,35 @@ TEST_F(ModelTest, TwoAttributesOfOneNameShareTheirEntry) {
     EXPECT_EQ(readerAgain->getValue(), "later");
 }
 
+// Records are matched against the names of a model's own list, even when
+// other models of its class have read records with another list before.
+TEST_F(ModelTest, EveryModelOfAClassMatchesTheNamesOfItsOwnList) {
+    const std::string record = "<key>Title</key><dict><key>value</key><string>first</string></dict>"
+                               "<key>Heading</key><dict><key>value</key><string>heading</string></dict>"
+                               "<key>Extra</key><dict><key>value</key><string>extra</string></dict>"
+                               "<key>Title</key><dict><key>value</key><string>last</string></dict>";
+    TestModel* plain = create<TestModel>("TestModel");
+    plain->initWithDictionary(parse(record));
+    EXPECT_EQ(plain->title->getValue(), "last");  // a key that comes twice reads as its last value
+
+    TestModel* renamed = create<TestModel>("TestModel");
+    renamed->title->setName("Heading");
+    renamed->initWithDictionary(parse(record));
+    EXPECT_EQ(renamed->title->getValue(), "heading");
+
+    TestModel* longer = create<TestModel>("TestModel");
+    auto* extra = longer->addAttribute<KZPAttributeString>("Extra");
+    longer->initWithDictionary(parse(record));
+    EXPECT_EQ(longer->title->getValue(), "last");
+    EXPECT_EQ(extra->getValue(), "extra");
+
+    TestModel* again = create<TestModel>("TestModel");
+    again->initWithDictionary(parse(record + "<key>Title</key><array/>"));
+    EXPECT_EQ(again->title->getValue(), "none");  // the last value is no dictionary
+    again->initConnectionsWithDictionary(parse(record));
+    EXPECT_EQ(again->title->getValue(), "none");  // the connections pass reads no values
+}
+
 TEST_F(ModelTest, CloneIsRegisteredWithANewIdAndCopiedValues) {
     TestModel* model = create<TestModel>("TestModel");
     model->title->setValue("copied");

@@ -105,7 +105,10 @@ TEST(Geometry, TextFormsReadAndMalformedReadsZero) {
     EXPECT_EQ(pointFromString("{1.5,-2}"), Point(1.5f, -2));
     EXPECT_EQ(sizeFromString("{ 10 , 20 }"), Size(10, 20));
     EXPECT_EQ(rectFromString("{{1,2},{3,4}}"), Rect(1, 2, 3, 4));
-    const char* malformed[] = {"", "{", "}", "{1}", "{1,2,3}", "1,2", "{{1,2}", "{,}", "}{"};
+    // The pair lies between the first '{' and the last '}'.
+    EXPECT_EQ(pointFromString("x}{3,4}y"), Point(3, 4));
+    EXPECT_EQ(pointFromString("{ 5 ,6x}"), Point(5, 6));
+    const char* malformed[] = {"", "{", "}", "{1}", "{1,2,3}", "1,2", "{{1,2}", "{1,2}}", "{,}", "}{", "}1,2{"};
     for (const char* text : malformed) {
         EXPECT_EQ(pointFromString(text), Point()) << text;
         EXPECT_EQ(rectFromString(text), Rect()) << text;
