@@ -17,6 +17,7 @@ KZModel::KZModel(const std::string& className_, const std::string& name)
       attributes(engine::Array::create()),
       id(KZModelController::sharedModelController()->nextModelId()) {
     attributes->retain();
+    attributes->reserve(16);  // most classes declare about as many
     nameAttribute = static_cast<KZPAttributeString*>(KZPAttribute::createWithType(this, KZPAttributeString::kType, 0));
     nameAttribute->setName("Name");
     attributes->addObject(nameAttribute);
@@ -203,7 +204,7 @@ void KZModel::copyFrom(const KZModel* other) {
             ->copyFrom(static_cast<const KZPAttribute*>(other->attributes->objectAtIndex(i)));
 }
 
-KZPAttribute* KZModel::addAttribute(const std::string& name, int type, int flags, KZPAttributeGroup* group, int kind) {
+KZPAttribute* KZModel::addAttribute(std::string_view name, int type, int flags, KZPAttributeGroup* group, int kind) {
     KZPAttribute* attribute = KZPAttribute::createWithType(this, type, flags);
     if (!attribute) return nullptr;
     attribute->setName(name);

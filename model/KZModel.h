@@ -38,11 +38,11 @@ public:
     virtual void attributeNotifyB(KZPAttribute* /*attribute*/) {}
 
     // Null (nothing appended) when the type code makes no attribute.
-    KZPAttribute* addAttribute(const std::string& name, int type, int flags = 0, KZPAttributeGroup* group = nullptr,
+    KZPAttribute* addAttribute(std::string_view name, int type, int flags = 0, KZPAttributeGroup* group = nullptr,
                                int kind = 0);
     // The same for a typed attribute class with a kType code.
     template <class T>
-    T* addAttribute(const std::string& name, int flags = 0, KZPAttributeGroup* group = nullptr, int kind = 0) {
+    T* addAttribute(std::string_view name, int flags = 0, KZPAttributeGroup* group = nullptr, int kind = 0) {
         // The factory makes exactly the class of a type code.
         return static_cast<T*>(addAttribute(name, T::kType, flags, group, kind));
     }

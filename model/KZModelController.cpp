@@ -274,7 +274,9 @@ int KZModelController::loadData(const std::string& path, int pass) {
 }
 
 void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& dictionary, int pass) {
-    for (const engine::PlistEntry& item : dictionary.arrayForKey("ROOT")) {
+    const engine::PlistArray records = dictionary.arrayForKey("ROOT");
+    if (pass == 0) modelsById.reserve(modelsById.size() + records.count());
+    for (const engine::PlistEntry& item : records) {
         const engine::PlistDictionary record = item.value.dictionary();
         if (!record) continue;
         const unsigned id = record.stringObjectForKey("id").uintValue();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/KZAnimationCurve.h"
@@ -71,7 +72,7 @@ public:
 
     KZModel* getModel() const { return owner; }
     const std::string& getName() const { return name; }
-    void setName(const std::string& value) { name = value; }
+    void setName(std::string_view value) { name.assign(value.data(), value.size()); }
     void setLabel(const std::string& /*editorLabel*/) {}
     int getType() const { return type; }
     int getKind() const { return kind; }

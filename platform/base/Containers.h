@@ -104,6 +104,7 @@ public:
     static Array* create();
 
     unsigned count() const { return static_cast<unsigned>(items.size()); }
+    void reserve(unsigned capacity) { items.reserve(capacity); }
     void addObject(Ref* object);
     void insertObject(Ref* object, unsigned position);
     void removeObjectAtIndex(unsigned position);

@@ -218,21 +218,6 @@ Ref* PlistValue::copy() const {
 
 // Dictionaries and arrays
 
-PlistValue PlistDictionary::objectForKey(std::string_view key) const {
-    // From the end: a later entry of the key replaces an earlier one.
-    for (uint32_t i = size; i-- > 0;) {
-        const PlistChild& child = first[i];
-        if (child.keyLength == key.size() && (key.empty() || std::memcmp(child.key, key.data(), key.size()) == 0))
-            return PlistValue(document, child);
-    }
-    return PlistValue();
-}
-
-PlistValue PlistDictionary::stringObjectForKey(std::string_view key) const {
-    const PlistValue value = objectForKey(key);
-    return value.isText() ? value : PlistValue();
-}
-
 PlistArray PlistDictionary::arrayForKey(std::string_view key) const { return objectForKey(key).array(); }
 
 Dictionary* PlistDictionary::copy() const {

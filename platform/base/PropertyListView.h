@@ -13,6 +13,7 @@
 // Views are valid while their document lives, and no longer: whatever
 // outlives the read is copied out (copy() gives engine values).
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,9 +127,17 @@ public:
 
     // The entries are those whose value is of a known kind, and a key may
     // come more than once: the look-ups take its last value.
-    PlistValue objectForKey(std::string_view key) const;
+    PlistValue objectForKey(std::string_view key) const {
+        // From the end: a later entry of the key replaces an earlier one.
+        for (uint32_t i = size; i-- > 0;)
+            if (sameKey(first[i], key)) return PlistValue(document, first[i]);
+        return PlistValue();
+    }
     // Typed look-ups: a value of another kind reads as absent.
-    PlistValue stringObjectForKey(std::string_view key) const;
+    PlistValue stringObjectForKey(std::string_view key) const {
+        const PlistValue value = objectForKey(key);
+        return value.isText() ? value : PlistValue();
+    }
     PlistDictionary dictionaryForKey(std::string_view key) const { return objectForKey(key).dictionary(); }
     PlistArray arrayForKey(std::string_view key) const;
     // The text under a key; empty when absent or not a text.
@@ -143,6 +152,10 @@ public:
 private:
     friend class PlistValue;
     friend class PlistDocument;
+    static bool sameKey(const PlistChild& child, std::string_view key) {
+        return child.keyLength == key.size() &&
+               (key.empty() || (child.key[0] == key[0] && std::memcmp(child.key, key.data(), key.size()) == 0));
+    }
     PlistDictionary(const PlistDocument* document, const PlistChild* first, uint32_t size)
         : PlistChildren(document, first, size) {}
 };
