@@ -203,37 +203,25 @@ Ref* copyValue(const PlistValue& value, int depth, bool& tooDeep) {
     return nullptr;
 }
 
-void reportDepth(bool tooDeep) {
+// A whole copy, and a log line when its deepest values were left out.
+template <class Result, class View>
+Result* copyOut(const View& view, Result* (*copier)(const View&, int, bool&)) {
+    bool tooDeep = false;
+    Result* copy = copier(view, 0, tooDeep);
     if (tooDeep) writeLogLine("[PropertyList] nesting too deep: the deepest values are not copied");
+    return copy;
 }
 
 }  // namespace
 
-Ref* PlistValue::copy() const {
-    bool tooDeep = false;
-    Ref* value = copyValue(*this, 0, tooDeep);
-    reportDepth(tooDeep);
-    return value;
-}
+Ref* PlistValue::copy() const { return copyOut(*this, copyValue); }
 
 // Dictionaries and arrays
 
 PlistArray PlistDictionary::arrayForKey(std::string_view key) const { return objectForKey(key).array(); }
 
-Dictionary* PlistDictionary::copy() const {
-    if (!document) return nullptr;
-    bool tooDeep = false;
-    Dictionary* dictionary = copyDictionary(*this, 0, tooDeep);
-    reportDepth(tooDeep);
-    return dictionary;
-}
+Dictionary* PlistDictionary::copy() const { return document ? copyOut(*this, copyDictionary) : nullptr; }
 
-Array* PlistArray::copy() const {
-    if (!document) return nullptr;
-    bool tooDeep = false;
-    Array* array = copyArray(*this, 0, tooDeep);
-    reportDepth(tooDeep);
-    return array;
-}
+Array* PlistArray::copy() const { return document ? copyOut(*this, copyArray) : nullptr; }
 
 }  // namespace engine
