@@ -1,7 +1,12 @@
 #include "game/KZPObjectFactory.h"
 
 #include "game/KZPObjectAsset.h"
+#include "model/KZModelController.h"
+#include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributePoint.h"
 #include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
+#include "progress/SettingsController.h"
 
 KZPObjectFactory::Table& KZPObjectFactory::table() {
     static Table entries = [] {
@@ -39,4 +44,25 @@ engine::Node* KZPObjectFactory::createAnimationChild(KZModelObject* model, bool 
     if (auto* asset = dynamic_cast<KZPObjectAsset*>(object); asset && asset->hasType(kObjectTypePowerup))
         asset->setFollowParent(true);
     return object;
+}
+
+KZModelObjectAsset* KZPObjectFactory::characterModelFor(KZModelObjectAsset* placed) {
+    if (!placed) return nullptr;
+    const std::vector<KZModel*> characters =
+        KZModelController::sharedModelController()->getModelsOfClass("KZModelAssetCharacter");
+    const int selected = KZPSettingsController::sharedSettingsController()->getSelectedCharacter();
+    if (selected >= static_cast<int>(characters.size())) return placed->hasValidCollisionShape() ? placed : nullptr;
+    auto* chosen = selected >= 0 ? dynamic_cast<KZModelAsset*>(characters[selected]) : nullptr;
+    const engine::Point scale = placed->getScaleAttribute()->getValue();
+    if (!chosen || !chosen->hasValidCollisionShape(scale.x, scale.y)) return nullptr;
+
+    // Made at run time for this placement: owned by whoever keeps it.
+    auto* model = engine::autoreleased(new KZModelObjectAssetCharacter());
+    model->setPosition(placed->getPositionAttribute()->getValue());
+    model->setRotation(placed->getRotationAttribute()->getValue());
+    model->setScale(scale);
+    model->setZDepth(placed->getZDepth());
+    model->setOpacity(placed->getOpacityAttribute()->getValue());
+    model->setAsset(chosen);
+    return model;
 }

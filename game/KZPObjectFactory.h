@@ -8,6 +8,7 @@
 
 class KZModel;
 class KZModelObject;
+class KZModelObjectAsset;
 class KZPObject;
 namespace engine {
 class Node;
@@ -31,6 +32,13 @@ public:
     // parent. The field that shows the animation gives the game layer and
     // the body.
     static engine::Node* createAnimationChild(KZModelObject* model, bool propagateSpawners);
+
+    // The model a placed character is built from. With a selected character
+    // among the character assets: a new object model of that asset at the
+    // placement, unregistered and autoreleased, so that the object made
+    // from it owns it; beyond them, the placed model itself. Null when the
+    // outline it would take gives no body.
+    static KZModelObjectAsset* characterModelFor(KZModelObjectAsset* placed);
 
 private:
     using Table = std::unordered_map<std::string, Maker>;
