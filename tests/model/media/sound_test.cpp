@@ -90,7 +90,9 @@ TEST_F(SoundTest, EffectsGetFreshIdsUnlessMuted) {
 }
 
 TEST_F(SoundTest, MutedMusicIsOnlyRemembered) {
-    KZModelSound* theme = sound(1);
+    // Long enough that the unlooped track still plays when it is checked,
+    // however slow the machine.
+    KZModelSound* theme = sound(1, 44100 * 10);
     mute.music = true;
     theme->playBackgroundMusic(true);
     EXPECT_TRUE(theme->isBackgroundMusic());
