@@ -4,6 +4,7 @@
 
 #include "model/KZModelGeneralSettings.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelScreenScene.h"
 #include "platform/base/Containers.h"
 #include "platform/base/Numbers.h"
 
@@ -105,6 +106,21 @@ void KZPWorldSettings::copyGeneralSettings(const KZModelGeneralSettings& general
     gameplayAngleDirection = general.getGameAngleDirection();
     sidesDeletionThreshold = general.getSidesDeletionThreshold();
     backDeletionThreshold = general.getBackDeletionThreshold();
+}
+
+void KZPWorldSettings::applySceneSettings(const KZModelScreenScene& scene) {
+    gravity = scene.getGravity();
+    simulationTimeScale = scene.getTimeWarp();
+    friction = scene.getFriction();
+    velocityScale = scene.getVelocityDrag();
+    restitution = scene.getBounce();
+    scoreMultiplier = scene.getScoreMultiplier();
+    gameSpeedMin = scene.getGameSpeedMin();
+    gameSpeedMax = scene.getGameSpeedMax();
+    gameSpeedIncrease = scene.getSpeedIncrease();
+    gameplayAngleDirection = scene.getGameDirection();
+    sidesDeletionThreshold = scene.getSidesDeletionThreshold();
+    backDeletionThreshold = scene.getBackDeletionThreshold();
 }
 
 void KZPWorldSettings::applyCharacterSettings(const KZModelComponentCharacterGameplaySettings* settings) {

@@ -10,6 +10,7 @@
 
 class KZModelComponentCharacterGameplaySettings;
 class KZModelGeneralSettings;
+class KZModelScreenScene;
 
 namespace engine {
 class Dictionary;
@@ -27,6 +28,9 @@ public:
     KZPWorldSettings& operator=(const KZPWorldSettings&) = delete;
     ~KZPWorldSettings();
 
+    // A game field's world values from its scene, before its physics world
+    // is made. The character values and the game speed stay.
+    void applySceneSettings(const KZModelScreenScene& scene);
     // A character's movement values from its gameplay settings; null changes
     // nothing. The world values stay.
     void applyCharacterSettings(const KZModelComponentCharacterGameplaySettings* settings);

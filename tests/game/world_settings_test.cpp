@@ -8,6 +8,7 @@
 #include "game/KZPWorldSettings.h"
 #include "model/KZModelGeneralSettings.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelScreenScene.h"
 #include "model/attributes/KZPAttributeBoolean.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributePoint.h"
@@ -26,6 +27,10 @@ protected:
         controller->registerFactory("KZModelGeneralSettings", [] { return new KZModelGeneralSettings(); });
         controller->registerFactory("KZModelComponentCharacterGameplaySettings",
                                     [] { return new KZModelComponentCharacterGameplaySettings(); });
+        controller->registerFactory("KZModelScreenScene", [] { return new KZModelScreenScene(); });
+        controller->registerFactory("KZModelComponentForcedMovement", [] { return new KZModelComponentForcedMovement(); });
+        controller->registerFactory("KZModelComponentDeletionThreshold",
+                                    [] { return new KZModelComponentDeletionThreshold(); });
         general = create<KZModelGeneralSettings>("KZModelGeneralSettings");
         W::purgeSharedWorldSettings();
     }
@@ -63,6 +68,13 @@ struct PointField {
 struct FlagField {
     const char* attribute;
     std::function<bool(const W&)> get;
+};
+
+// A value a model gives and the world setting that takes it.
+struct FloatValue {
+    const char* attribute;
+    float value;
+    std::function<float(const W&)> get;
 };
 
 const FloatField floatFields[] = {
@@ -148,13 +160,60 @@ TEST_F(WorldSettingsTest, WithoutGeneralSettingsTheirDefaultsServe) {
     EXPECT_EQ(KZModelGeneralSettings::sharedGeneralSettings(), nullptr) << "the stand-in is nobody's to read";
 }
 
+TEST_F(WorldSettingsTest, AScenesWorldValuesOverwriteTheWorldOnes) {
+    auto* scene = create<KZModelScreenScene>("KZModelScreenScene");
+    const FloatValue floats[] = {
+        {"Time Warp", 0.5f, &W::getSimulationTimeScale},
+        {"Friction", 0.25f, &W::getFriction},
+        {"Velocity Drag", 0.9f, &W::getVelocityScale},
+        {"Bounce", 0.75f, &W::getRestitution},
+        {"Score Multiplier", 3, &W::getScoreMultiplier},
+        {"Game Direction", 30, &W::getGameplayAngleDirection},
+        // The scene's own, while no component carries them.
+        {"Game Speed Min", 4, &W::getGameSpeedMin},
+        {"Game Speed Max", 8, &W::getGameSpeedMax},
+        {"Speed Increase", 0.2f, &W::getGameSpeedIncrease},
+        {"Back Deletion Threshold", 250, &W::getBackDeletionThreshold},
+        {"Sides Deletion Threshold", 450, &W::getSidesDeletionThreshold},
+    };
+    for (const auto& f : floats) setFloat(f.attribute, f.value, scene);
+    setPoint("Gravity", Point(0, -20), scene);
+    W* w = world();
+    w->setMoveSpeed(7, 7);
+    w->setGameSpeed(6);
+
+    w->applySceneSettings(*scene);
+    for (const auto& f : floats) EXPECT_EQ(f.get(*w), f.value) << f.attribute;
+    EXPECT_EQ(w->getGravity(), Point(0, -20));
+    EXPECT_EQ(w->getMoveSpeed(), Point(7, 7)) << "a character value";
+    EXPECT_EQ(w->getGameSpeed(), 6);
+}
+
+TEST_F(WorldSettingsTest, ASceneComponentsCarryItsSpeedsAndThresholds) {
+    auto* scene = create<KZModelScreenScene>("KZModelScreenScene");
+    setFloat("Game Speed Min", 4, scene);
+    setFloat("Back Deletion Threshold", 250, scene);
+    auto* forced = create<KZModelComponentForcedMovement>("KZModelComponentForcedMovement");
+    forced->setForceMin(1);
+    forced->setForceMax(2);
+    forced->setForceIncrease(0.5f);
+    auto* thresholds = create<KZModelComponentDeletionThreshold>("KZModelComponentDeletionThreshold");
+    thresholds->setBackDeletionThreshold(-1);
+    thresholds->setSidesDeletionThreshold(700);
+    scene->addComponent(forced);
+    scene->addComponent(thresholds);
+
+    world()->applySceneSettings(*scene);
+    EXPECT_EQ(world()->getGameSpeedMin(), 1);
+    EXPECT_EQ(world()->getGameSpeedMax(), 2);
+    EXPECT_EQ(world()->getGameSpeedIncrease(), 0.5f);
+    EXPECT_EQ(world()->getBackDeletionThreshold(), -1);
+    EXPECT_EQ(world()->getSidesDeletionThreshold(), 700);
+}
+
 TEST_F(WorldSettingsTest, ACharactersGameplaySettingsGiveTheMovementValues) {
     auto* settings = create<KZModelComponentCharacterGameplaySettings>("KZModelComponentCharacterGameplaySettings");
-    const struct {
-        const char* attribute;
-        float value;
-        std::function<float(const W&)> get;
-    } floats[] = {
+    const FloatValue floats[] = {
         {"Jump Timeout", 0.5f, &W::getUpForceDuration},   {"Jump Counter", 2, &W::getUpForceCounter},
         {"Ground Threshold", 0.25f, &W::getJumpGroundThreshold}, {"Left Lean Force", 3, &W::getLeftLeanForce},
         {"Right Lean Force", 4, &W::getRightLeanForce},   {"Platform Friction", 5, &W::getPlatformFriction},
