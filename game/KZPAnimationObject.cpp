@@ -208,3 +208,7 @@ void KZPAnimationObject::updateBoundingRect() {
     }
     boundingRect = rect;
 }
+
+KZModelAnimation* KZPAnimationObject::getModel() const { return model.get(); }
+
+KZPAnimationObject::KZPAnimationObject(KZModelAnimation* animation) : model(animation) {}

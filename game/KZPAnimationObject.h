@@ -59,10 +59,10 @@ public:
     const engine::Rect& getBoundingRect() const { return boundingRect; }
     void updateBoundingRect();
 
-    KZModelAnimation* getModel() const { return model.get(); }
+    KZModelAnimation* getModel() const;
 
 private:
-    explicit KZPAnimationObject(KZModelAnimation* animation) : model(animation) {}
+    explicit KZPAnimationObject(KZModelAnimation* animation);
     void buildChildren(bool propagateSpawners);
     // The clock and the model's animation time to 0; false without model.
     bool rewind();
