@@ -16,13 +16,13 @@ void KZPFixedStep::run(engine::Node* gameLayer, float dt) const {
     if (!gameLayer) return;
     // Objects update, die and spawn others meanwhile: walk the layer as it was.
     {
-        engine::ChildrenSnapshot children(childListOf(gameLayer));
+        engine::ChildrenSnapshot children(*gameLayer);
         for (engine::Node* child : children)
             if (auto* object = dynamic_cast<KZPObject*>(child)) object->update(dt);
     }
     runStage(markBeyondThresholds, dt);
     {
-        engine::ChildrenSnapshot children(childListOf(gameLayer));
+        engine::ChildrenSnapshot children(*gameLayer);
         for (engine::Node* child : children) {
             auto* object = dynamic_cast<KZPObject*>(child);
             if (!object || object->getState() != kObjectStateRemoved || object->getParent() != gameLayer) continue;

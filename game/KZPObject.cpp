@@ -29,7 +29,7 @@ void KZPObject::update(float dt) {
     // Children update themselves and may leave meanwhile.
     std::vector<engine::Node*> removed;
     {
-        engine::ChildrenSnapshot children(childListOf(this));
+        engine::ChildrenSnapshot children(*this);
         for (engine::Node* child : children) {
             child->update(dt);
             auto* object = dynamic_cast<KZPObject*>(child);
@@ -41,13 +41,6 @@ void KZPObject::update(float dt) {
         if (child->getParent() == this) removeChild(child, true);
 
     setVisible(isOnScreen());
-}
-
-std::vector<engine::Node*> childListOf(const engine::Node* node) {
-    const engine::ChildrenRange range = node->getChildren();
-    std::vector<engine::Node*> list(range.size());
-    for (std::size_t i = 0; i < list.size(); ++i) list[i] = range[i];
-    return list;
 }
 
 void KZPObject::notifyTransformChanged() {

@@ -49,10 +49,6 @@ constexpr float kMetresPerPoint = 0.05f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDegreesPerRadian = 57.29578f;
 
-// A node's children as they are now, for a snapshot to walk while they
-// update and leave.
-std::vector<engine::Node*> childListOf(const engine::Node* node);
-
 class KZPObject : public engine::Node, public KZPBodyOwner {
 public:
     ~KZPObject() override;

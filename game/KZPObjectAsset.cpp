@@ -74,7 +74,7 @@ void KZPObjectAsset::setState(int value) {
     KZPObject::setState(value);
     if (value != kObjectStateIdle) stopIdleSound();
     if (value == kObjectStateDying) {
-        engine::ChildrenSnapshot children(childListOf(this));
+        engine::ChildrenSnapshot children(*this);
         for (engine::Node* child : children)
             if (auto* object = dynamic_cast<KZPObject*>(child)) object->setState(kObjectStateDying);
     }

@@ -14,6 +14,8 @@ ChildrenSnapshot::ChildrenSnapshot(const std::vector<Node*>& children) : nodes(c
     for (Node* node : nodes) node->retain();
 }
 
+ChildrenSnapshot::ChildrenSnapshot(const Node& node) : ChildrenSnapshot(node.children) {}
+
 ChildrenSnapshot::~ChildrenSnapshot() {
     for (Node* node : nodes) node->release();
 }

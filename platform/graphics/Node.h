@@ -29,6 +29,8 @@ class Node;
 class ChildrenSnapshot {
 public:
     explicit ChildrenSnapshot(const std::vector<Node*>& children);
+    // The children of that node as they are now.
+    explicit ChildrenSnapshot(const Node& node);
     ~ChildrenSnapshot();
     ChildrenSnapshot(const ChildrenSnapshot&) = delete;
     ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
@@ -269,6 +271,7 @@ private:
     Node* parent = nullptr;
     std::vector<Node*> children;  // retained, in z order
     friend class ChildrenRange;
+    friend class ChildrenSnapshot;
     mutable unsigned plainWalks = 0;  // ChildrenRange walks in progress (debug builds)
     void checkNoPlainWalk() const;
 
