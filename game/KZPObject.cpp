@@ -31,7 +31,7 @@ void KZPObject::update(float dt) {
     {
         engine::ChildrenSnapshot children(*this);
         for (engine::Node* child : children) {
-            child->update(dt);
+            if (!advancesItself(child)) child->update(dt);
             auto* object = dynamic_cast<KZPObject*>(child);
             if (object && object->getState() == kObjectStateRemoved && object->getParent() == this)
                 removed.push_back(object);

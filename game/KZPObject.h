@@ -111,6 +111,9 @@ protected:
     // be unlocked to destroy it.
     void adoptBody(KZPPhysicsWorld* world, b2Body* newBody);
     void releaseBody();
+    // A child that this object advances in its own update, which the object
+    // update then leaves alone so that it runs once per step.
+    virtual bool advancesItself(const engine::Node* /*child*/) const { return false; }
 
     int state = kObjectStateIdle;
     int type = 0;
