@@ -76,6 +76,11 @@ protected:
         made->createBody(physics, true);
         return made;
     }
+    // Off the layer and gone, body and all, before the next case.
+    static void discard(engine::Node* node) {
+        node->removeFromParentAndCleanup(true);
+        engine::AutoreleasePool::sharedPool().drain();
+    }
     // A fixed step of the world, then of the units given.
     template <class... Units>
     void stepAll(Units*... units) {
