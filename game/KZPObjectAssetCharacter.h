@@ -117,6 +117,12 @@ public:
 
 private:
     void setFlag(InputFlag flag, bool on);
+    // Two rays down the bottom of the body's box, one corner to the other,
+    // find what it stands on.
+    void testGround();
+    // Still, the defeated animation (or removal without one), the fall and
+    // the defeated sound.
+    void startDying();
 
     KZModelObjectAssetCharacter* characterModel;  // held by the base
     KZPAnimationObject* idleAnimation = nullptr;      // retained

@@ -66,6 +66,7 @@ public:
     float getUpForceCounter() const { return upForceCounter; }
     void setUpForceCounter(float value) { upForceCounter = value; }
     float getJumpGroundThreshold() const { return jumpGroundThreshold; }
+    void setJumpGroundThreshold(float value) { jumpGroundThreshold = value; }
     float getLeftLeanForce() const { return leftLeanForce; }
     void setLeftLeanForce(float value) { leftLeanForce = value; }
     float getRightLeanForce() const { return rightLeanForce; }
@@ -90,10 +91,13 @@ public:
     bool isUpForceFromGround() const { return upForceFromGround; }
     void setUpForceFromGround(bool value) { upForceFromGround = value; }
     bool isFixedPosition() const { return fixedPosition; }
+    void setFixedPosition(bool value) { fixedPosition = value; }
     bool isForcedMovement() const { return forcedMovement; }
+    void setForcedMovement(bool value) { forcedMovement = value; }
     bool isFixedRotation() const { return fixedRotation; }
     void setFixedRotation(bool value) { fixedRotation = value; }
     bool isAutoImageDirection() const { return autoImageDirection; }
+    void setAutoImageDirection(bool value) { autoImageDirection = value; }
     float getGameSpeedMin() const { return gameSpeedMin; }
     void setGameSpeedMin(float value) { gameSpeedMin = value; }
     float getGameSpeedMax() const { return gameSpeedMax; }
