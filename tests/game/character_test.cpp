@@ -351,15 +351,17 @@ TEST_F(CharacterObjectTest, TheGroundIsWhatTheRaysFindJustBelow) {
         int objectType;
         int destroyMode;
         int collisionMode;
+        bool sensor;
         bool grounded;
     } cases[] = {
-        {"0.005 m above", 0.005f, 0, 0, 1, true},
-        {"0.05 m above", 0.05f, 0, 0, 1, false},
-        {"a decoration", 0.005f, 3, 0, 1, false},
-        {"a platform destroyed by collision", 0.005f, 0, 1, 1, false},
-        {"a platform destroyed by any collision", 0.005f, 0, 3, 1, false},
-        {"a platform destroyed by enemies", 0.005f, 0, 2, 1, true},
-        {"a sensor", 0.005f, 0, 0, 0, false},
+        {"0.005 m above", 0.005f, 0, 0, 1, false, true},
+        {"0.05 m above", 0.05f, 0, 0, 1, false, false},
+        {"a decoration", 0.005f, 3, 0, 1, false, false},
+        {"a platform destroyed by collision", 0.005f, 0, 1, 1, false, false},
+        {"a platform destroyed by any collision", 0.005f, 0, 3, 1, false, false},
+        {"a platform destroyed by enemies", 0.005f, 0, 2, 1, false, true},
+        {"a platform that does not collide", 0.005f, 0, 0, 0, false, false},
+        {"a sensor fixture", 0.005f, 0, 0, 1, true, false},
     };
     physics->getWorld()->SetGravity(b2Vec2(0, 0));
     for (const Case& k : cases) {
@@ -368,7 +370,7 @@ TEST_F(CharacterObjectTest, TheGroundIsWhatTheRaysFindJustBelow) {
         Ground* platform = floor(0);
         platform->objectType = k.objectType;
         platform->destroyMode = k.destroyMode;
-        if (k.collisionMode == 0) platform->getBody()->GetFixtureList()->SetSensor(true);
+        platform->getBody()->GetFixtureList()->SetSensor(k.sensor);
         platform->collisionMode = k.collisionMode;
         KZPObjectAssetCharacter* c = character(k.gap / kMetresPerPoint);
         c->update(kStep);
