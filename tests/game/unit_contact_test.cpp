@@ -130,4 +130,20 @@ TEST_F(UnitContactTest, ABulletTouchingAnEnemyThatDiesOnCollisionDestroysBoth) {
     EXPECT_EQ(bystander->getState(), kObjectStateIdle);
 }
 
+TEST_F(UnitContactTest, ASelfMovingUnitNeverPushesTheObjectItIsAChildOf) {
+    for (bool child : {true, false}) {
+        TestObject* carrier = object("carrier", {0, 0});
+        physics->setType(carrier->getBody(), b2_dynamicBody);
+        KZPObjectAssetUnit* carried = place(unitModel({0, 0}, "kPlatformObjectType"));
+        if (child) {
+            carried->removeFromParentAndCleanup(false);
+            carrier->addChild(carried, 0);
+        }
+        for (int i = 0; i < 30; ++i) stepAll(carried);
+        EXPECT_EQ(carrier->getBody()->GetPosition().Length() < 0.01f, child) << (child ? "child" : "beside");
+        discard(carried);
+        discard(carrier);
+    }
+}
+
 }  // namespace
