@@ -122,6 +122,40 @@ TEST_F(UnitMotionTest, APhysicsUnitStartsWithItsVelocityTurnedByItsAngle) {
     EXPECT_FLOAT_EQ(made->getBody()->GetAngularVelocity(), 2);
 }
 
+TEST_F(UnitMotionTest, SpreadsDrawFromTheSeededSourceInTheirOrder) {
+    // Each spread is value + variable x a fresh draw in [-1, 1]: the
+    // angular speed first for a linear unit, then y before x.
+    auto draw = [] { return 2.0f * static_cast<float>(engine::randomNext()) / engine::randomMax - 1.0f; };
+    const std::string velocities = entry("Linear Velocity", key("value", "{3.000,4.000}") +
+                                                                key("variableValue", "{1.000,2.000}")) +
+                                   entry("Angular Velocity", key("value", "2") + key("variableValue", "0.5"));
+    for (const char* movement : {"kMovementLinear", "kMovementPhysics"}) {
+        KZModelObjectAssetUnit* model = unitModel({0, 0});
+        read(model, velocities + entry("Movement Type", key("selectedStringValue", movement)));
+        model->setAsset(obstacle());
+        const bool linear = std::string(movement) == "kMovementLinear";
+
+        engine::randomSeed(11);
+        const float angular = linear ? 2 + 0.5f * draw() : 0;
+        const float y = 4 + 2 * draw(), x = 3 + draw();
+        const float wakeY = y + 2 * draw(), wakeX = x + draw();
+        const float wakeAngular = 2 + 0.5f * draw();
+
+        engine::randomSeed(11);
+        KZPObjectAssetUnit* made = place(model);
+        EXPECT_FLOAT_EQ(made->getAngularSpeed(), angular) << movement;
+        EXPECT_FLOAT_EQ(made->getMotionVector().x, x) << movement;
+        EXPECT_FLOAT_EQ(made->getMotionVector().y, y) << movement;
+        if (!linear) {
+            made->update(0);
+            EXPECT_FLOAT_EQ(made->getBody()->GetLinearVelocity().x, wakeX);
+            EXPECT_FLOAT_EQ(made->getBody()->GetLinearVelocity().y, wakeY);
+            EXPECT_FLOAT_EQ(made->getBody()->GetAngularVelocity(), wakeAngular);
+        }
+        discard(made);
+    }
+}
+
 TEST_F(UnitMotionTest, ALinearUnitMovesByItsMotionVectorUntilItsSleepDistance) {
     KZModelObjectAssetUnit* model = moving("kPlatformObjectType", {10, 0});
     wakeUpOn(model, "kNoWakeup", 0, "kDistanceBasedSleep", 50);
