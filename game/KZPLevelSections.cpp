@@ -1,0 +1,92 @@
+#include "game/KZPLevelSections.h"
+
+#include <box2d/b2_body.h>
+
+#include <utility>
+
+#include "game/KZPObjectAsset.h"
+#include "model/classes/KZModelLevelSection.h"
+#include "platform/base/Containers.h"
+
+std::vector<int> levelSectionsAt(const KZPLevelSectionList& sections, float distance, bool respectCooldown) {
+    std::vector<int> valid;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const KZModelLevelSection* section = sections[i];
+        if (!section || section->isInitSection() || section->isMuted()) continue;
+        const float start = section->getStartDistance();
+        const float end = section->getEndDistance();
+        const bool inRange = start <= distance && (distance < end || end < 0);
+        if (!inRange && !section->isSolo()) continue;
+        if (respectCooldown && section->getCooldownCounter() > 0) continue;
+        valid.push_back(static_cast<int>(i));
+    }
+    return valid;
+}
+
+KZModelLevelSection* pickLevelSection(const KZPLevelSectionList& sections, float distance, int (*random)()) {
+    if (sections.empty()) return nullptr;
+    std::vector<int> candidates = levelSectionsAt(sections, distance, true);
+    if (candidates.empty()) candidates = levelSectionsAt(sections, distance, false);
+    if (candidates.empty()) return nullptr;
+    const int draw = random();
+    KZModelLevelSection* picked = sections[candidates[static_cast<std::size_t>(draw) % candidates.size()]];
+    picked->setCooldownCounter(picked->getPlayCooldown());
+    return picked;
+}
+
+void decrementLevelSectionCooldowns(const KZPLevelSectionList& sections) {
+    for (KZModelLevelSection* section : sections) {
+        if (section && section->getCooldownCounter() > 0) section->setCooldownCounter(section->getCooldownCounter() - 1);
+    }
+}
+
+KZPSectionQueueEntry::KZPSectionQueueEntry(KZModelLevelSection* section, const engine::Point& offset)
+    : section(section), offset(offset), created(engine::Array::create()) {
+    created->retain();
+}
+
+KZPSectionQueueEntry::~KZPSectionQueueEntry() { engine::safeRelease(created); }
+
+KZPSectionQueueEntry::KZPSectionQueueEntry(KZPSectionQueueEntry&& other) noexcept
+    : section(other.section), offset(other.offset), nextIndex(other.nextIndex),
+      created(std::exchange(other.created, nullptr)) {}
+
+KZPSectionQueueEntry& KZPSectionQueueEntry::operator=(KZPSectionQueueEntry&& other) noexcept {
+    if (this == &other) return *this;
+    engine::safeRelease(created);
+    section = other.section;
+    offset = other.offset;
+    nextIndex = other.nextIndex;
+    created = std::exchange(other.created, nullptr);
+    return *this;
+}
+
+KZPTeleportRecord::KZPTeleportRecord(KZPObjectAsset* object, engine::Node* destination)
+    : object(object), destination(destination) {
+    engine::safeRetain(object);
+    engine::safeRetain(destination);
+    if (object && object->getBody()) {
+        linearDamping = object->getBody()->GetLinearDamping();
+        linearVelocity = object->getBody()->GetLinearVelocity();
+    }
+}
+
+KZPTeleportRecord::~KZPTeleportRecord() {
+    engine::safeRelease(object);
+    engine::safeRelease(destination);
+}
+
+KZPTeleportRecord::KZPTeleportRecord(KZPTeleportRecord&& other) noexcept
+    : object(std::exchange(other.object, nullptr)), destination(std::exchange(other.destination, nullptr)),
+      linearDamping(other.linearDamping), linearVelocity(other.linearVelocity) {}
+
+KZPTeleportRecord& KZPTeleportRecord::operator=(KZPTeleportRecord&& other) noexcept {
+    if (this == &other) return *this;
+    engine::safeRelease(object);
+    engine::safeRelease(destination);
+    object = std::exchange(other.object, nullptr);
+    destination = std::exchange(other.destination, nullptr);
+    linearDamping = other.linearDamping;
+    linearVelocity = other.linearVelocity;
+    return *this;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The game field's level sections away from the screen: which sections may
+// be placed at a distance and the pick among them, the entries of the
+// creation queue, and the teleports waiting for the next update.
+#include <box2d/b2_math.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+#include "platform/base/Random.h"
+
+class KZModelLevelSection;
+class KZPObjectAsset;
+namespace engine {
+class Array;
+class Node;
+}  // namespace engine
+
+using KZPLevelSectionList = std::vector<KZModelLevelSection*>;
+
+// Indices of the sections valid at the distance, in list order: never an
+// initial or muted one; a solo one anywhere; else from its start distance
+// up to (not including) its end, or on without end when the end is below 0.
+// With the cooldown respected a valid section also needs its counter at 0
+// or below.
+std::vector<int> levelSectionsAt(const KZPLevelSectionList& sections, float distance, bool respectCooldown);
+
+// A valid section off cooldown, else any valid one, drawn by the random
+// source; the pick's counter restarts from its play cooldown. Null when no
+// section is valid.
+KZModelLevelSection* pickLevelSection(const KZPLevelSectionList& sections, float distance,
+                                      int (*random)() = engine::randomNext);
+
+// One placement less for every section still cooling down.
+void decrementLevelSectionCooldowns(const KZPLevelSectionList& sections);
+
+// A placed section waiting for its objects. It holds the objects made so
+// far, for its linkers, until the last of them is made.
+class KZPSectionQueueEntry {
+public:
+    KZPSectionQueueEntry(KZModelLevelSection* section, const engine::Point& offset);
+    ~KZPSectionQueueEntry();
+    KZPSectionQueueEntry(KZPSectionQueueEntry&& other) noexcept;
+    KZPSectionQueueEntry& operator=(KZPSectionQueueEntry&& other) noexcept;
+    KZPSectionQueueEntry(const KZPSectionQueueEntry&) = delete;
+    KZPSectionQueueEntry& operator=(const KZPSectionQueueEntry&) = delete;
+
+    KZModelLevelSection* section;  // not owned: the screen holds its scene's sections
+    engine::Point offset;          // added to every object's position
+    std::size_t nextIndex = 0;     // the next child model to make
+    engine::Array* created;        // retained; runtime objects and button menus
+};
+
+// An object leaving through a teleport: it is made again at the destination
+// by the next update, with the body's damping and velocity it had.
+class KZPTeleportRecord {
+public:
+    KZPTeleportRecord(KZPObjectAsset* object, engine::Node* destination);
+    ~KZPTeleportRecord();
+    KZPTeleportRecord(KZPTeleportRecord&& other) noexcept;
+    KZPTeleportRecord& operator=(KZPTeleportRecord&& other) noexcept;
+    KZPTeleportRecord(const KZPTeleportRecord&) = delete;
+    KZPTeleportRecord& operator=(const KZPTeleportRecord&) = delete;
+
+    KZPObjectAsset* object;    // retained
+    engine::Node* destination;  // retained
+    float linearDamping = 0;
+    b2Vec2 linearVelocity{0, 0};  // metres per second
+};
