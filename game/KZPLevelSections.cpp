@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "game/KZPObjectAsset.h"
@@ -59,6 +60,29 @@ KZPSectionQueueEntry& KZPSectionQueueEntry::operator=(KZPSectionQueueEntry&& oth
     nextIndex = other.nextIndex;
     created = std::exchange(other.created, nullptr);
     return *this;
+}
+
+bool processSectionQueue(KZPSectionQueue& queue, const KZPSectionObjectMaker& make,
+                         const KZPSectionFinisher& finish) {
+    if (queue.empty()) return true;
+    const std::vector<KZModelObject*>& children = queue.front().section->getChildren();
+    const std::size_t first = queue.front().nextIndex;
+    const std::size_t end = std::min(children.size(), first + kSectionObjectsPerCall);
+    for (std::size_t i = first; i < end; ++i) {
+        KZModelObject* model = children[i];
+        if (model->isHidden()) continue;
+        if (engine::Node* made = make(model, queue.front())) queue.front().created->addObject(made);
+    }
+    KZPSectionQueueEntry entry = std::move(queue.front());
+    queue.erase(queue.begin());
+    if (end < children.size()) {
+        entry.nextIndex = end;
+        queue.push_back(std::move(entry));
+        return false;
+    }
+    if (finish) finish(entry);
+    entry.created->removeAllObjects();
+    return true;
 }
 
 KZPTeleportRecord::KZPTeleportRecord(KZPObjectAsset* object, engine::Node* destination)

@@ -5,12 +5,14 @@
 #include <box2d/b2_math.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Random.h"
 
 class KZModelLevelSection;
+class KZModelObject;
 class KZPObjectAsset;
 namespace engine {
 class Array;
@@ -51,6 +53,23 @@ public:
     std::size_t nextIndex = 0;     // the next child model to make
     engine::Array* created;        // retained; runtime objects and button menus
 };
+
+using KZPSectionQueue = std::vector<KZPSectionQueueEntry>;
+// Makes the runtime object (or button menu) of a section's object model;
+// null for none.
+using KZPSectionObjectMaker = std::function<engine::Node*(KZModelObject* model, const KZPSectionQueueEntry& entry)>;
+// Runs once an entry's last object was made, before its objects are let go.
+using KZPSectionFinisher = std::function<void(KZPSectionQueueEntry& entry)>;
+
+// At most this many object models become objects in one call.
+constexpr std::size_t kSectionObjectsPerCall = 20;
+
+// Makes the next objects of the first section in the queue, skipping hidden
+// models. A section with objects left goes to the back of the queue, so that
+// the sections queued are served in turn (false); one whose last object was
+// made leaves the queue and is finished (true, as for an empty queue).
+bool processSectionQueue(KZPSectionQueue& queue, const KZPSectionObjectMaker& make,
+                         const KZPSectionFinisher& finish);
 
 // An object leaving through a teleport: it is made again at the destination
 // by the next update, with the body's damping and velocity it had.

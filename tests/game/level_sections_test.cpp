@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "game/KZPLevelSections.h"
+#include "model/attributes/KZPAttributeBoolean.h"
+#include "model/attributes/KZPAttributeString.h"
 #include "model/classes/KZModelLevelSection.h"
+#include "platform/base/Containers.h"
 #include "platform/base/Random.h"
 #include "tests/game/GameFixture.h"
 
@@ -110,6 +113,90 @@ TEST_F(LevelSectionsTest, CooldownsFallByOneDownToZero) {
     std::vector<int> counters;
     for (auto* s : sections) counters.push_back(s->getCooldownCounter());
     EXPECT_EQ(counters, (std::vector<int>{2, 0, 0, -2}));
+}
+
+class SectionQueueTest : public LevelSectionsTest {
+protected:
+    // A section of that many placed objects, their models named by their
+    // section and index.
+    KZModelLevelSection* filled(const std::string& name, int count) {
+        KZModelLevelSection* made = section(0, -1);
+        for (int i = 0; i < count; ++i) {
+            auto* model = create<KZModelObjectAsset>("KZModelObjectAsset");
+            model->getNameAttribute()->setValue(name + std::to_string(i));
+            made->appendChild(model);
+        }
+        return made;
+    }
+    void enqueue(KZModelLevelSection* placed) { queue.emplace_back(placed, engine::Point()); }
+    // One call; what it made, in order.
+    std::vector<std::string> process(bool* done = nullptr) {
+        std::vector<std::string> madeNow;
+        const bool result = processSectionQueue(
+            queue,
+            [&](KZModelObject* model, const KZPSectionQueueEntry&) -> engine::Node* {
+                madeNow.push_back(model->getName());
+                engine::Node* node = engine::Node::create();
+                node->setTag(static_cast<int>(model->getId()));
+                return node;
+            },
+            [&](KZPSectionQueueEntry& entry) {
+                finished.push_back(entry.section);
+                finishedWith.push_back(entry.created->count());
+            });
+        if (done) *done = result;
+        return madeNow;
+    }
+
+    KZPSectionQueue queue;
+    std::vector<KZModelLevelSection*> finished;
+    std::vector<unsigned> finishedWith;
+};
+
+TEST_F(SectionQueueTest, AtMostTwentyObjectsACallWithTheQueuedSectionsServedInTurn) {
+    KZModelLevelSection* big = filled("big", 45);
+    KZModelLevelSection* small = filled("small", 3);
+    enqueue(big);
+    enqueue(small);
+    bool done = true;
+    std::vector<std::string> made = process(&done);
+    ASSERT_EQ(made.size(), 20u);
+    EXPECT_EQ(made.front(), "big0");
+    EXPECT_EQ(made.back(), "big19");
+    EXPECT_FALSE(done);
+
+    made = process(&done);
+    EXPECT_EQ(made, (std::vector<std::string>{"small0", "small1", "small2"}));
+    EXPECT_TRUE(done);
+
+    made = process(&done);
+    ASSERT_EQ(made.size(), 20u);
+    EXPECT_EQ(made.front(), "big20");
+    EXPECT_FALSE(done);
+
+    made = process(&done);
+    ASSERT_EQ(made.size(), 5u);
+    EXPECT_EQ(made.back(), "big44");
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(queue.empty());
+    // Each section's linkers see all of its objects.
+    EXPECT_EQ(finished, (std::vector<KZModelLevelSection*>{small, big}));
+    EXPECT_EQ(finishedWith, (std::vector<unsigned>{3, 45}));
+
+    EXPECT_TRUE(process(&done).empty());
+    EXPECT_TRUE(done);
+}
+
+TEST_F(SectionQueueTest, HiddenModelsAreSkippedAndEmptySectionsFinishAtOnce) {
+    KZModelLevelSection* some = filled("some", 4);
+    static_cast<KZPAttributeBoolean*>(some->getChildren()[1]->getAttributeByName("Hidden"))->setValue(true);
+    enqueue(filled("none", 0));
+    enqueue(some);
+    bool done = false;
+    EXPECT_TRUE(process(&done).empty());
+    EXPECT_TRUE(done);
+    EXPECT_EQ(process(&done), (std::vector<std::string>{"some0", "some2", "some3"}));
+    EXPECT_EQ(finishedWith, (std::vector<unsigned>{0, 3}));
 }
 
 }  // namespace
