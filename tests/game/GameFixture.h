@@ -39,6 +39,7 @@ public:
     using KZPObjectAsset::collisionMode;
     using KZPObjectAsset::destroyMode;
     using KZPObjectAsset::motionVector;
+    using KZPObjectAsset::objectType;
     using KZPObjectAsset::selfMoving;
     using KZPObjectAsset::sleepMode;
 };
