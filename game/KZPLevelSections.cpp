@@ -3,9 +3,11 @@
 #include <box2d/b2_body.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "game/KZPObjectAsset.h"
+#include "model/KZHelpers.h"
 #include "model/classes/KZModelLevelSection.h"
 #include "platform/base/Containers.h"
 
@@ -39,6 +41,28 @@ void decrementLevelSectionCooldowns(const KZPLevelSectionList& sections) {
     for (KZModelLevelSection* section : sections) {
         if (section && section->getCooldownCounter() > 0) section->setCooldownCounter(section->getCooldownCounter() - 1);
     }
+}
+
+bool searchSectionsAhead(float distance, const KZPSectionPick& pick, const KZPSectionTry& place) {
+    constexpr float kFarthest = 1000000;
+    constexpr int kMostRepeats = 10;
+    std::unordered_map<const KZModelLevelSection*, int> repeats;
+    float d = distance;
+    while (d <= kFarthest) {
+        KZModelLevelSection* section = pick(d);
+        if (!section) {
+            d += 100;
+            continue;
+        }
+        if (place(section, d)) return true;
+        d += section->getWidth();
+        const auto [seen, first] = repeats.emplace(section, 0);
+        if (!first && ++seen->second > kMostRepeats) {
+            debugLog("Warning: checkpoint powerup NOT found");
+            return false;
+        }
+    }
+    return false;
 }
 
 KZPSectionQueueEntry::KZPSectionQueueEntry(KZModelLevelSection* section, const engine::Point& offset)

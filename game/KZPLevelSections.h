@@ -37,6 +37,15 @@ KZModelLevelSection* pickLevelSection(const KZPLevelSectionList& sections, float
 // One placement less for every section still cooling down.
 void decrementLevelSectionCooldowns(const KZPLevelSectionList& sections);
 
+// Looks ahead from the distance for a section that holds a checkpoint: the
+// sections picked one after another, each tried at the distance it would be
+// placed at (place says whether it gave a checkpoint there), 100 points on
+// where none is valid. It gives up once one section came up more than 10
+// times again, or beyond a million points.
+using KZPSectionPick = std::function<KZModelLevelSection*(float distance)>;
+using KZPSectionTry = std::function<bool(KZModelLevelSection* section, float distance)>;
+bool searchSectionsAhead(float distance, const KZPSectionPick& pick, const KZPSectionTry& place);
+
 // A placed section waiting for its objects. It holds the objects made so
 // far, for its linkers, until the last of them is made.
 class KZPSectionQueueEntry {

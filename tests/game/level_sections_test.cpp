@@ -9,6 +9,7 @@
 #include "model/attributes/KZPAttributeString.h"
 #include "model/classes/KZModelLevelSection.h"
 #include "platform/base/Containers.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "tests/game/GameFixture.h"
 
@@ -197,6 +198,48 @@ TEST_F(SectionQueueTest, HiddenModelsAreSkippedAndEmptySectionsFinishAtOnce) {
     EXPECT_TRUE(done);
     EXPECT_EQ(process(&done), (std::vector<std::string>{"some0", "some2", "some3"}));
     EXPECT_EQ(finishedWith, (std::vector<unsigned>{0, 3}));
+}
+
+TEST_F(LevelSectionsTest, TheSearchAheadPlacesSectionsUntilOneGivesACheckpoint) {
+    KZModelLevelSection* first = section(0, -1);
+    first->setWidth(300);
+    KZModelLevelSection* second = section(0, -1);
+    second->setWidth(500);
+    std::vector<float> tried;
+    int picks = 0;
+    const bool found = searchSectionsAhead(
+        1000, [&](float) { return ++picks % 2 ? first : second; },
+        [&](KZModelLevelSection* s, float d) {
+            tried.push_back(d);
+            return s == second && d > 2000;
+        });
+    EXPECT_TRUE(found);
+    EXPECT_EQ(tried, (std::vector<float>{1000, 1300, 1800, 2100}));
+}
+
+TEST_F(LevelSectionsTest, TheSearchAheadStopsAfterTenRepeatsOfASection) {
+    KZModelLevelSection* flat = section(0, -1);  // width 0: the distance never moves
+    int tries = 0;
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(searchSectionsAhead(0, [&](float) { return flat; }, [&](KZModelLevelSection*, float) {
+        ++tries;
+        return false;
+    }));
+    EXPECT_EQ(tries, 12);  // the first pick, then eleven repeats
+    EXPECT_TRUE(log.contains("Warning: checkpoint powerup NOT found"));
+}
+
+TEST_F(LevelSectionsTest, TheSearchAheadStopsBeyondAMillionPoints) {
+    float last = 0;
+    int tries = 0;
+    EXPECT_FALSE(searchSectionsAhead(
+        0, [&](float d) {
+            last = d;
+            return nullptr;
+        },
+        [&](KZModelLevelSection*, float) { return ++tries > 0; }));
+    EXPECT_EQ(tries, 0);
+    EXPECT_FLOAT_EQ(last, 1000000);
 }
 
 }  // namespace
