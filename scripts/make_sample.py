@@ -7,10 +7,13 @@ Only the standard library is used and the output is the same on every run.
 
 The game: a launch screen, then the main menu (teal background, yellow
 title, a green "Settings" button bound to the S key, a magenta fullscreen and
-a purple windowed switch at the same place, a red exit button), and a
-settings screen (brown background, white panel, an orange "Back" button bound
-to the B key). The colours and places are listed in COLOURS and the screen
-tables below; the end-to-end tests read them back as pixels."""
+a purple windowed switch at the same place, a red exit button, a blue "Play"
+button bound to the G key and a pink "Continue" button), a settings screen
+(brown background, white panel, an orange "Back" button bound to the B key)
+and the game scene behind Play and Continue: a field of level sections along
+which the character runs, with a heads-up display (pause, restart) and a pause
+screen. The colours and places are listed in COLOURS and the tables below;
+the end-to-end tests read them back as pixels."""
 import os
 import struct
 import sys
@@ -19,13 +22,17 @@ import zlib
 
 # Model ids. Every model of the game has its own.
 SETTINGS = 1
-START_NODE, MENU_NODE, SETTINGS_NODE = 10, 11, 12
-LAUNCH_SCREEN, MENU_SCREEN, SETTINGS_SCREEN = 20, 21, 22
-ATLAS, FONT, CLICK_SOUND = 70, 80, 90
-LAST_ID = 99
+START_NODE, MENU_NODE, SETTINGS_NODE, GAME_NODE, HUD_NODE, PAUSE_NODE = 10, 11, 12, 13, 14, 15
+LAUNCH_SCREEN, MENU_SCREEN, SETTINGS_SCREEN, GAME_SCREEN, HUD_SCREEN, PAUSE_SCREEN = 20, 21, 22, 23, 24, 25
+ATLAS, FONT, CLICK_SOUND, JUMP_SOUND, SHOOT_SOUND = 70, 80, 90, 91, 92
+CHARACTER_ASSET, GAMEPLAY_SETTINGS, HEALTH = 300, 320, 321
+ANIMATION_IDS, FRAME_IDS, SHAPE_IDS = 200, 230, 600  # first ids of their kinds, in table order
+LAST_ID = 699
 
-# Authoring-tool key codes (upper-case character codes).
-KEY_S, KEY_B = 83, 66
+# Authoring-tool key codes: upper-case character codes, the arrows and space.
+KEY_S, KEY_B, KEY_C, KEY_G, KEY_P, KEY_R, KEY_X, KEY_Z = 83, 66, 67, 71, 80, 82, 88, 90
+KEY_SPACE, KEY_COMMA, KEY_FULL_STOP = 32, 44, 46
+KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN = 16777234, 16777235, 16777236, 16777237
 
 # Flat colours (r, g, b) of every picture.
 COLOURS = {
@@ -41,6 +48,26 @@ COLOURS = {
     'settings_background': (128, 64, 0),
     'panel': (255, 255, 255),
     'back_button': (255, 128, 0),
+    'play_button': (0, 90, 220),
+    'continue_button': (220, 120, 180),
+    # The game field, drawn over the window's black.
+    'ground': (150, 100, 50),
+    'box': (160, 160, 160),
+    'start_marker': (230, 40, 40),
+    'obstacle': (100, 60, 160),
+    'cooldown_marker': (200, 40, 200),
+    'distance_marker': (40, 200, 40),
+    'checkpoint_marker': (240, 240, 40),
+    'character_idle': (0, 100, 255),
+    'character_move': (0, 230, 230),
+    'character_jump': (255, 160, 0),
+    'character_shoot': (255, 0, 160),
+    'character_defeated': (120, 0, 0),
+    'bullet': (255, 255, 140),
+    'pause_button': (90, 200, 255),
+    'restart_button': (255, 140, 200),
+    'pause_panel': (60, 60, 60),
+    'resume_button': (0, 180, 90),
 }
 
 # Sprite id, container id, picture, frame size. Backgrounds are drawn at half
@@ -56,8 +83,31 @@ SPRITES = [
     (57, 67, 'settings_background', (568, 320)),
     (58, 68, 'panel', (400, 200)),
     (59, 69, 'back_button', (240, 90)),
+    (100, 130, 'play_button', (200, 80)),
+    (101, 131, 'continue_button', (200, 80)),
+    (102, 132, 'ground', (400, 40)),
+    (103, 133, 'box', (50, 50)),
+    (104, 134, 'start_marker', (60, 60)),
+    (105, 135, 'obstacle', (60, 60)),
+    (106, 136, 'cooldown_marker', (60, 60)),
+    (107, 137, 'distance_marker', (60, 60)),
+    (108, 138, 'checkpoint_marker', (60, 60)),
+    (109, 139, 'character_idle', (60, 60)),
+    (110, 140, 'character_move', (60, 60)),
+    (111, 141, 'character_jump', (60, 60)),
+    (112, 142, 'character_shoot', (60, 60)),
+    (113, 143, 'character_defeated', (60, 60)),
+    (114, 144, 'bullet', (16, 8)),
+    (115, 145, 'pause_button', (100, 60)),
+    (116, 146, 'restart_button', (100, 60)),
+    (117, 147, 'pause_panel', (500, 300)),
+    (118, 148, 'resume_button', (240, 90)),
 ]
-ATLAS_SIZE = (1024, 1024)
+ATLAS_SIZE = (1024, 2048)
+
+# Sounds: id, name. Each is a short square wave of its own pitch.
+SOUNDS = [(CLICK_SOUND, 'Click'), (JUMP_SOUND, 'Jump'), (SHOOT_SOUND, 'Shoot')]
+SOUND_PERIODS = {CLICK_SOUND: 25, JUMP_SOUND: 60, SHOOT_SOUND: 12}
 ATLAS_PADDING = 2
 
 
@@ -67,9 +117,9 @@ def container_of(picture):
 
 # Placed objects: id, class, name, picture, centre in design points
 # (landscape, 1136 x 640), scale, depth, and for buttons the action key,
-# the keyboard key and the pressed picture. Every centre lies in the middle
-# band of the design (30 % to 70 % of each side), which the visible screen
-# edges never shift.
+# the keyboard key and the pressed picture. Nothing sticks to the screen's
+# edges, and every centre lies where a window of any shape shows it (x from
+# 30 % to 70 % of the design's width).
 MENU_CHILDREN = [
     dict(id=30, cls='KZModelObjectImage', name='Background', picture='menu_background', pos=(568, 320),
          scale=(2, 2), z=0),
@@ -82,6 +132,11 @@ MENU_CHILDREN = [
          action='kWindowed'),
     dict(id=35, cls='KZModelObjectButton', name='Exit', picture='exit_button', pos=(688, 210), z=2,
          action='kExitButton'),
+    # Play starts a new run; Continue opens the field at its checkpoint.
+    dict(id=36, cls='KZModelObjectButton', name='Play', picture='play_button', pos=(448, 110), z=2,
+         action='kNoAction', key=KEY_G, click=CLICK_SOUND),
+    dict(id=37, cls='KZModelObjectButton', name='Continue', picture='continue_button', pos=(688, 110), z=2,
+         action='kStartCheckpointButton'),
 ]
 SETTINGS_CHILDREN = [
     dict(id=40, cls='KZModelObjectImage', name='Background', picture='settings_background', pos=(568, 320),
@@ -90,6 +145,104 @@ SETTINGS_CHILDREN = [
     dict(id=42, cls='KZModelObjectButton', name='Back', picture='back_button', pos=(568, 210), z=2,
          action='kBackButton', key=KEY_B),
 ]
+# Shown over the running field. The pause button's name is the port that
+# leads to the pause screen, whose back button returns to the game.
+HUD_CHILDREN = [
+    dict(id=44, cls='KZModelObjectButton', name='Pause', picture='pause_button', pos=(400, 590), z=2,
+         action='kPauseButton', key=KEY_P),
+    dict(id=45, cls='KZModelObjectButton', name='Restart', picture='restart_button', pos=(736, 590), z=2,
+         action='kRestartButton', key=KEY_R),
+]
+PAUSE_CHILDREN = [
+    dict(id=46, cls='KZModelObjectImage', name='Panel', picture='pause_panel', pos=(568, 360), z=1),
+    dict(id=47, cls='KZModelObjectButton', name='Back', picture='resume_button', pos=(568, 300), z=2,
+         action='kBackButton', key=KEY_B),
+]
+
+# The game field. Places are in field points: a section placed at distance d
+# has its objects shifted right by d; the camera starts at (0, 0), showing the
+# design area. The ground's top is at y 120; the character, 60 points square,
+# stands with its centre at 150. Markers float at y 330, above the highest
+# jump, one of its own colour in each section.
+GROUND_TOP, MARKER_Y = 120, 330
+
+# Animations, one image each: picture, looped.
+ANIMATIONS = [
+    ('ground', True), ('box', True), ('start_marker', True), ('obstacle', True), ('cooldown_marker', True),
+    ('distance_marker', True), ('checkpoint_marker', True), ('character_idle', True), ('character_move', True),
+    ('character_jump', False), ('character_shoot', True), ('character_defeated', True), ('bullet', True),
+]
+
+
+def animation_of(picture):
+    return ANIMATION_IDS + [a[0] for a in ANIMATIONS].index(picture)
+
+
+# Obstacle assets: id, name, idle animation's picture, collision box size.
+OBSTACLES = [
+    (301, 'Ground', 'ground', (400, 40)),
+    (302, 'Box', 'box', (50, 50)),
+    (303, 'Start Marker', 'start_marker', (60, 60)),
+    (304, 'Obstacle', 'obstacle', (60, 60)),
+    (305, 'Cooldown Marker', 'cooldown_marker', (60, 60)),
+    (306, 'Distance Marker', 'distance_marker', (60, 60)),
+    (307, 'Checkpoint Marker', 'checkpoint_marker', (60, 60)),
+]
+CHARACTER_SIZE = (60, 60)
+
+
+def obstacle_id(name):
+    return next(i for i, n, _, _ in OBSTACLES if n == name)
+
+
+def ground(model_id, x, scale=1):
+    """A piece of ground 400 points wide (times the scale) centred on x."""
+    return dict(id=model_id, cls='KZModelObjectAssetUnit', name='Ground', asset=obstacle_id('Ground'),
+                pos=(x, GROUND_TOP - 20), scale=(scale, 1), z=1, type='kPlatformObjectType')
+
+
+def marker(model_id, name, x):
+    return dict(id=model_id, cls='KZModelObjectAssetUnit', name=name, asset=obstacle_id(name), pos=(x, MARKER_Y),
+                z=1, type='kPlatformObjectType')
+
+
+# Level sections: id, name, start and end distance, width, play cooldown,
+# initial flag, objects. Sections are picked by the distance at which the next
+# one is placed; the ranges below leave one candidate at each pick of a run
+# to the right: the start section at 0 (1120 wide), the cooldown section at
+# 1120 (picked at once, since the first pick is made while the view's right
+# edge is still short of 1400; it then waits out the rest of the run), the
+# distance section at 1920 and the checkpoint section at 2720 and after.
+# The start section's ground has a gap left of the character; the checkpoint
+# section's ground ends after 400 points in a gap as wide as the rest.
+START_SECTION, COOLDOWN_SECTION, DISTANCE_SECTION, CHECKPOINT_SECTION = 500, 501, 502, 503
+SECTIONS = [
+    dict(id=START_SECTION, name='Start', start=0, end=-1, width=1120, cooldown=0, initial=True, children=[
+        dict(id=400, cls='KZModelObjectAssetCharacter', name='Runner', asset=CHARACTER_ASSET, pos=(560, 160), z=10),
+        ground(401, 80, 0.4), ground(402, 520), ground(403, 920),
+        dict(id=404, cls='KZModelObjectAssetUnit', name='Box', asset=obstacle_id('Box'), pos=(400, 450), z=2,
+             type='kPhysicsObjectType', movement='kMovementPhysics'),
+        marker(405, 'Start Marker', 760),
+        dict(id=406, cls='KZModelObjectAssetUnit', name='Obstacle', asset=obstacle_id('Obstacle'), pos=(900, MARKER_Y),
+             z=1, type='kPlatformObjectType'),
+    ]),
+    dict(id=COOLDOWN_SECTION, name='Cooldown', start=0, end=-1, width=800, cooldown=1, initial=False, children=[
+        ground(410, 200), ground(411, 600), marker(412, 'Cooldown Marker', 400),
+    ]),
+    dict(id=DISTANCE_SECTION, name='Distance', start=1900, end=2700, width=800, cooldown=0, initial=False, children=[
+        ground(420, 200), ground(421, 600), marker(422, 'Distance Marker', 400),
+    ]),
+    dict(id=CHECKPOINT_SECTION, name='Checkpoint', start=2700, end=-1, width=800, cooldown=0, initial=False,
+         children=[ground(430, 200), marker(431, 'Checkpoint Marker', 200)]),
+]
+
+# The object frame, in fractions of the window: the camera follows the
+# character past the frame's right edge (and its top), pushes it back at the
+# left edge and kills it below the bottom edge, which the view reaches 40
+# points further down: y 56, well under the ground.
+OBJECT_FRAME = (0.1, 0.15, 0.45, 0.85)
+EDGE_FOLLOW, EDGE_PUSH, EDGE_KILL = 0, 1, 2
+EDGE_STATES = (EDGE_FOLLOW, EDGE_FOLLOW, EDGE_KILL, EDGE_PUSH)  # top, right, bottom, left
 
 
 # ---------------------------------------------------------------------------
@@ -219,16 +372,19 @@ def general_settings():
         ('Character Friction', point_attr(0.8, 1)),
         ('Gravity', point_attr(0, -50)),
         ('Bounce Force', point_attr(0, 0)),
-        ('Move Up Key', key_attr(16777235)),
-        ('Move Down Key', key_attr(16777237)),
-        ('Move Left Key', key_attr(16777234)),
-        ('Move Right Key', key_attr(16777236)),
-        ('Motor CW Key', key_attr(88)),
-        ('Motor CCW Key', key_attr(90)),
-        ('Rotate Left Key', key_attr(44)),
-        ('Rotate Right Key', key_attr(46)),
-        ('Shoot Key', key_attr(32)),
-        ('Jump Key', key_attr(74)),
+        # The arrows move, Space jumps and X shoots. A key starts the first
+        # action in this order that it is bound to, so no action before Shoot
+        # and Jump may keep X or Space: the motor turns with C instead.
+        ('Move Up Key', key_attr(KEY_UP)),
+        ('Move Down Key', key_attr(KEY_DOWN)),
+        ('Move Left Key', key_attr(KEY_LEFT)),
+        ('Move Right Key', key_attr(KEY_RIGHT)),
+        ('Motor CW Key', key_attr(KEY_C)),
+        ('Motor CCW Key', key_attr(KEY_Z)),
+        ('Rotate Left Key', key_attr(KEY_COMMA)),
+        ('Rotate Right Key', key_attr(KEY_FULL_STOP)),
+        ('Shoot Key', key_attr(KEY_X)),
+        ('Jump Key', key_attr(KEY_SPACE)),
     ]
     plain = [
         ('lastIdNumber', '%u' % LAST_ID),
@@ -270,6 +426,26 @@ def screen(model_id, name, key, children):
     return record(model_id, 'KZModelScreen', attributes, plain), connections(model_id, plain=links)
 
 
+def scene(model_id, name, key, children):
+    """A game scene: the screen's record with its World values left at their
+    defaults (no scrolling of its own: the camera only follows the character)
+    and the legacy World entries hidden, plus the object frame."""
+    attributes = [
+        ('Name', string_attr(name)),
+        ('Ad Interstitial', enum_attr('kNoAds')),
+        ('Ad Banner', enum_attr('kNoAds')),
+        ('Background Scene', enum_attr('kNoBackground', hidden=True)),
+        ('Gravity', point_attr(0, -50)),
+    ] + [(legacy, base(True)) for legacy in ('Game Speed Min', 'Game Speed Max', 'Speed Increase',
+                                              'Back Deletion Threshold', 'Sides Deletion Threshold')]
+    x, y, w, h = OBJECT_FRAME
+    plain = [('key', key), ('openFrames', '10'), ('idleFrames', '40'), ('closeFrames', '10')]
+    plain += [('objectFrameEdgeState_%d' % edge, '%d' % state) for edge, state in enumerate(EDGE_STATES)]
+    plain += [('objectFrameRect', '{{%.4f,%.4f},{%.4f,%.4f}}' % (x, y, w, h))]
+    links = [('children', ['%d' % child['id'] for child in children])]
+    return record(model_id, 'KZModelScreenScene', attributes, plain), connections(model_id, plain=links)
+
+
 def placed_object(child):
     """The entries of the placed-object base: the Transform group writes
     nothing of its own, Hidden and Locked are hidden in the tool."""
@@ -305,6 +481,124 @@ def button(child):
         links.append(('Click Sound', link(child['click'], signed=False)))
     return (record(child['id'], child['cls'], attributes, [('zDepth', '%d' % child['z'])]),
             connections(child['id'], links))
+
+
+def asset_object(child):
+    """A placed character or unit: the placed object, its asset link and, for
+    a unit, what kind of unit it is. A physics unit stores its movement type
+    itself, since the type presets do not run on loading."""
+    attributes = placed_object(child)
+    if child['cls'] == 'KZModelObjectAssetUnit':
+        attributes = [
+            ('Object Type', enum_attr(child['type'])),
+            ('Movement Type', enum_attr(child.get('movement', 'kMovementLinear'))),
+        ] + attributes + [
+            ('Linear Velocity', point_attr(0, 0)),
+            ('Collision Type', enum_attr('kCharacterCollision')),
+            ('Destroy Type', enum_attr('kDestroyNo')),
+        ]
+    return (record(child['id'], child['cls'], attributes, [('zDepth', '%d' % child['z'])]),
+            connections(child['id'], [('Asset', link(child['asset']))]))
+
+
+def collision_box(shape_id, size):
+    """A "Collision Shape" entry: a polygon model's record with the box's
+    corners, and the shape type (1, polygon)."""
+    w, h = size
+    corners = [(-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2)]
+    return {
+        'id': '%u' % shape_id,
+        'className': 'KZModelPolygon',
+        'Name': string_attr(''),
+        'points': ['{%f,%f}' % corner for corner in corners],
+        'oneWayCollisionVector': '{%f,%f}' % (0, 0),
+        'shapeType': '1',
+    }
+
+
+def obstacle_assets():
+    for index, (asset_id, name, picture, size) in enumerate(OBSTACLES):
+        attributes = [('Name', string_attr(name)), ('Collision Shape', collision_box(SHAPE_IDS + 1 + index, size))]
+        links = [('Idle Animation', link(animation_of(picture)))]
+        yield record(asset_id, 'KZModelAssetObstacle', attributes), connections(asset_id, links)
+
+
+def character_asset():
+    """The character: five animations by state, the bullet's, its sounds and
+    its game-over effects; its gameplay settings and health are components."""
+    attributes = [
+        ('Name', string_attr('Runner')),
+        ('Collision Shape', collision_box(SHAPE_IDS, CHARACTER_SIZE)),
+        ('Game Over Delay', float_attr(0.5, 0)),
+        ('Camera Shake', float_attr(0.25, 0)),
+        ('Camera Flash', float_attr(0.25, 0)),
+        ('Purchase Method', enum_attr('kFree')),
+        ('Price', base(True)),
+        ('Store Identifier', string_attr('', hidden=True)),
+        ('Web Link', string_attr('', hidden=True)),
+        ('Ad Network', enum_attr('kHeyzap', hidden=True)),
+    ]
+    links = [
+        ('Default Animation', link(animation_of('character_idle'))),
+        ('Shooting Animation', link(animation_of('character_shoot'))),
+        ('Bullet Animation', link(animation_of('bullet'))),
+        ('Jump Animation', link(animation_of('character_jump'))),
+        ('Move Animation', link(animation_of('character_move'))),
+        ('Defeated Animation', link(animation_of('character_defeated'))),
+        ('Jump Sound', link(JUMP_SOUND, signed=False)),
+        ('Shoot Sound', link(SHOOT_SOUND, signed=False)),
+    ]
+    plain = [('components', ['%u' % GAMEPLAY_SETTINGS, '%u' % HEALTH])]
+    return (record(CHARACTER_ASSET, 'KZModelAssetCharacter', attributes),
+            connections(CHARACTER_ASSET, links, plain))
+
+
+def character_components():
+    """Runs at up to 20 m/s (400 points a second), jumps from the ground only,
+    once, at 14 m/s for a quarter of a second (about 110 points high), stops
+    on the ground by its friction, keeps upright, and has two lives."""
+    settings = record(GAMEPLAY_SETTINGS, 'KZModelComponentCharacterGameplaySettings', [
+        ('Name', string_attr('Gameplay')),
+        ('Max Speed', point_attr(20, 0)),
+        ('Bounce Force', point_attr(0, 0)),
+        ('Jump Force', point_attr(0, 14)),
+        ('Jump Counter', float_attr(1, 0)),
+        ('Jump From Ground', bool_attr(True, False)),
+        ('Platform Friction', float_attr(1, 0)),
+        ('Air Drag', point_attr(1, 1)),
+        ('Forced Movement', bool_attr(False, True)),
+        ('Fixed Rotation', bool_attr(True, False)),
+    ])
+    health = record(HEALTH, 'KZModelComponentHealth', [('Name', string_attr('Health')), ('Lives', float_attr(2, 1))])
+    return [(settings, connections(GAMEPLAY_SETTINGS)), (health, connections(HEALTH))]
+
+
+def animations():
+    """Each animation holds one image of its picture, as the tool makes an
+    animation from a single image."""
+    for index, (picture, looped) in enumerate(ANIMATIONS):
+        animation_id, frame_id = ANIMATION_IDS + index, FRAME_IDS + index
+        frame = image(dict(id=frame_id, cls='KZModelObjectImage', name=picture, picture=picture, pos=(0, 0), z=0))
+        animation = (record(animation_id, 'KZModelAnimation', [('Name', string_attr(picture))], [
+            ('duration', '%f' % (1 / 30)),
+            ('animationSpeed', '%f' % 1),
+            ('looped', '%d' % looped),
+        ]), connections(animation_id, plain=[('children', ['%d' % frame_id])]))
+        yield animation, frame
+
+
+def level_section(section):
+    attributes = [
+        ('Name', string_attr(section['name'])),
+        ('Start Distance', float_attr(section['start'], 0)),
+        ('End Distance', float_attr(section['end'], -1)),
+        ('Width', float_attr(section['width'], 0)),
+        ('Play Cooldown', float_attr(section['cooldown'], 0)),
+    ]
+    plain = [('muted', '0'), ('solo', '0'), ('initSection', '%d' % section['initial']),
+             ('parentScreenId', '%d' % GAME_SCREEN)]
+    links = [('children', ['%d' % child['id'] for child in section['children']]), ('childLinkers', [])]
+    return record(section['id'], 'KZModelLevelSection', attributes, plain), connections(section['id'], plain=links)
 
 
 def pack(sizes, width, height, padding):
@@ -367,9 +661,9 @@ def media(places):
         ('Shadow Color', colour_attr(0, 0, 0, 125)),
         ('Draw Gradient', bool_attr(False, True)),
     ]), connections(FONT))
-    sound = (record(CLICK_SOUND, 'KZModelSound', [('Name', string_attr('Click'))], [('fileFormat', 'wav')]),
-             connections(CLICK_SOUND))
-    return sprites, containers, atlas, font, sound
+    sounds = [(record(sound_id, 'KZModelSound', [('Name', string_attr(name))], [('fileFormat', 'wav')]),
+               connections(sound_id)) for sound_id, name in SOUNDS]
+    return sprites, containers, atlas, font, sounds
 
 
 def model_files():
@@ -387,22 +681,50 @@ def model_files():
     # the outgoing ports.
     add('KZNodeUIStart', node(START_NODE, 'KZNodeUIStart', 'KZNodeUIStart', (0, 0), LAUNCH_SCREEN,
                               [('Load', MENU_NODE)], 4))
-    add('KZNodeUI', node(MENU_NODE, 'KZNodeUI', 'Main Menu', (200, 0), MENU_SCREEN, [('Settings', SETTINGS_NODE)], 4))
+    # The menu's Play and Continue buttons lead to the game scene, whose UI
+    # port shows the heads-up display; its Pause button leads to the pause
+    # screen. Attribute counts: Name, Position, the input port and the
+    # outgoing ports (a scene node's "UI" among them).
+    add('KZNodeUI', node(MENU_NODE, 'KZNodeUI', 'Main Menu', (200, 0), MENU_SCREEN,
+                         [('Settings', SETTINGS_NODE), ('Play', GAME_NODE), ('Continue', GAME_NODE)], 6))
     add('KZNodeUI', node(SETTINGS_NODE, 'KZNodeUI', 'Settings', (400, 0), SETTINGS_SCREEN, [], 3))
+    add('KZNodeScene', node(GAME_NODE, 'KZNodeScene', 'Game', (400, 200), GAME_SCREEN, [('UI', HUD_NODE)], 4))
+    add('KZNodeUI', node(HUD_NODE, 'KZNodeUI', 'HUD', (600, 200), HUD_SCREEN, [('Pause', PAUSE_NODE)], 4))
+    add('KZNodeUI', node(PAUSE_NODE, 'KZNodeUI', 'Pause', (800, 200), PAUSE_SCREEN, [], 3))
     add('KZModelScreen', screen(LAUNCH_SCREEN, 'Launch', 'KZPScreenStart', []))
     add('KZModelScreen', screen(MENU_SCREEN, 'Main Menu', 'Main Menu', MENU_CHILDREN))
     add('KZModelScreen', screen(SETTINGS_SCREEN, 'Settings', 'Settings', SETTINGS_CHILDREN))
-    for child in MENU_CHILDREN + SETTINGS_CHILDREN:
+    add('KZModelScreen', screen(HUD_SCREEN, 'HUD', 'HUD', HUD_CHILDREN))
+    add('KZModelScreen', screen(PAUSE_SCREEN, 'Pause', 'Pause', PAUSE_CHILDREN))
+    for child in MENU_CHILDREN + SETTINGS_CHILDREN + HUD_CHILDREN + PAUSE_CHILDREN:
         add(child['cls'], image(child) if child['cls'] == 'KZModelObjectImage' else button(child))
+
+    # The game scene holds no objects of its own: they all come from its
+    # sections, the start section first.
+    add('KZModelScreenScene', scene(GAME_SCREEN, 'Game', 'Game', []))
+    for section in SECTIONS:
+        add('KZModelLevelSection', level_section(section))
+        for child in section['children']:
+            add(child['cls'], asset_object(child))
+    add('KZModelAssetCharacter', character_asset())
+    for pair in character_components():
+        add(pair[0]['className'], pair)
+    for pair in obstacle_assets():
+        add('KZModelAssetObstacle', pair)
+    for animation, frame in animations():
+        add('KZModelAnimation', animation)
+        add('KZModelObjectImage', frame)
+
     places = pack({s[0]: s[3] for s in SPRITES}, ATLAS_SIZE[0], ATLAS_SIZE[1], ATLAS_PADDING)
-    sprites, containers, atlas, font, sound = media(places)
+    sprites, containers, atlas, font, sounds = media(places)
     for pair in sprites:
         add('KZModelSprite', pair)
     for pair in containers:
         add('KZModelSpriteContainer', pair)
     add('KZModelAtlas', atlas)
     add('KZModelFont', font)
-    add('KZModelSound', sound)
+    for pair in sounds:
+        add('KZModelSound', pair)
     return files, places
 
 
@@ -545,9 +867,10 @@ def font_files():
     return '\n'.join(text) + '\n', page, png(PAGE_W, PAGE_H, lambda y: bytes(rows[y]))
 
 
-def click_wav(path):
-    """A short square-wave click, 22050 Hz, 16-bit mono, fading out."""
-    rate, frames, period = 22050, 2205, 25
+def sound_wav(path, period):
+    """A tenth of a second of square wave, 22050 Hz, 16-bit mono, fading
+    out; the period in samples sets the pitch."""
+    rate, frames = 22050, 2205
     samples = bytearray()
     for i in range(frames):
         amplitude = 12000 * (frames - i) // frames
@@ -582,7 +905,8 @@ def main():
     write(os.path.join(data, 'fonts', 'KZModelFont_ID%d.fnt' % FONT), text)
     write(os.path.join(data, 'fonts', page), page_png)
     os.makedirs(os.path.join(data, 'sounds'), exist_ok=True)
-    click_wav(os.path.join(data, 'sounds', 'KZModelSound_ID%d.wav' % CLICK_SOUND))
+    for sound_id, _ in SOUNDS:
+        sound_wav(os.path.join(data, 'sounds', 'KZModelSound_ID%d.wav' % sound_id), SOUND_PERIODS[sound_id])
     write(os.path.join(root, 'Default.png'), launch_png())
     write(os.path.join(root, 'icon.ico'), icon_ico())
 

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -11,9 +12,17 @@
 #include "model/KZModelGeneralSettings.h"
 #include "model/KZNode.h"
 #include "model/attributes/KZPAttributeAction.h"
+#include "model/classes/KZModelAssetCharacter.h"
+#include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelLevelSection.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/classes/KZModelScreen.h"
+#include "model/classes/KZModelScreenScene.h"
+#include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelAtlas.h"
 #include "model/media/KZModelFont.h"
 #include "model/media/KZModelSound.h"
@@ -77,12 +86,40 @@ protected:
         return dynamic_cast<KZNode*>(port->getPeers().front()->getModel());
     }
 
+    // A dictionary's entries, described one by one, in key order.
+    static std::vector<std::string> sortedEntries(const engine::Dictionary* dictionary) {
+        std::vector<std::string> entries;
+        for (const auto& entry : dictionary->getEntries()) entries.push_back(entry.first + "=" + describe(entry.second));
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
     static std::string screenKey(const KZNode* node) {
         auto* screen = node ? dynamic_cast<KZModelScreen*>(node->getLinkedScreen()) : nullptr;
         return screen ? screen->getKey() : "<none>";
     }
 
+    static Colour colourAt(const engine::Image& image, int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
+        return Colour{image.getData()[at], image.getData()[at + 1], image.getData()[at + 2]};
+    }
+
+    // The colour of an animation's first frame, at the middle of its sprite
+    // in the atlas; (-1, -1, -1) when it has no image.
+    Colour colourOf(const KZModelAnimation* animation) {
+        if (atlasImage.getWidth() == 0) atlasImage.initWithFile("data/atlases/atlas_ID70.png");
+        KZModelObject* frame = animation && animation->getFrameCount() > 0 ? animation->getFrame(0) : nullptr;
+        KZModelSpriteContainer* container = frame ? frame->getSpriteContainer() : nullptr;
+        KZModelSprite* sprite = container && container->getSpriteCount() > 0 ? container->getSprite(0) : nullptr;
+        if (!sprite) return Colour{-1, -1, -1};
+        return colourAt(atlasImage, static_cast<int>(sprite->getPos().x + sprite->getSize().width / 2),
+                        static_cast<int>(sprite->getPos().y + sprite->getSize().height / 2));
+    }
+
+    KZModelScreenScene* gameScene() { return dynamic_cast<KZModelScreenScene*>(model<KZModel>(23)); }
+
     bool loaded = false;
+    engine::Image atlasImage;
 };
 
 TEST_F(SampleGameTest, EveryModelFileParsesAndTheLoaderFinishes) {
@@ -111,7 +148,12 @@ TEST_F(SampleGameTest, EveryRecordIsWhatItsModelWrites) {
             ASSERT_NE(loadedModel, nullptr) << name << " " << stored->valueForKey("id");
             const engine::Dictionary* written =
                 attributes ? loadedModel->getDictionary() : loadedModel->getConnectionsDictionary();
-            EXPECT_EQ(describe(written), describe(stored)) << name << " id " << loadedModel->getId();
+            // A node brings back its saved ports last entry first, so that
+            // it writes them in the other order: their order is no content.
+            if (!attributes && dynamic_cast<KZNode*>(loadedModel))
+                EXPECT_EQ(sortedEntries(written), sortedEntries(stored)) << name << " id " << loadedModel->getId();
+            else
+                EXPECT_EQ(describe(written), describe(stored)) << name << " id " << loadedModel->getId();
         }
     }
 }
@@ -123,9 +165,27 @@ TEST_F(SampleGameTest, GeneralSettingsNameALandscapeGame) {
     EXPECT_EQ(settings->getOrientation(), 0);
     EXPECT_EQ(settings->getDesignSize(), engine::Size(1136, 640));
     EXPECT_EQ(settings->getScreenAdjustment(), 0);
-    EXPECT_EQ(settings->getMoveUpKey(), 16777235);
-    EXPECT_EQ(settings->getShootKey(), 32);
-    EXPECT_EQ(settings->getJumpKey(), 74);
+}
+
+// A key starts the first action, in the settings' order, that it is bound
+// to: arrows move, Space jumps and X shoots, and nothing before Shoot and
+// Jump takes X or Space.
+TEST_F(SampleGameTest, KeysMoveWithTheArrowsJumpWithSpaceAndShootWithX) {
+    KZModelGeneralSettings* settings = KZModelGeneralSettings::sharedGeneralSettings();
+    ASSERT_NE(settings, nullptr);
+    const int inOrder[] = {settings->getMoveUpKey(),     settings->getMoveDownKey(),  settings->getMoveLeftKey(),
+                           settings->getMoveRightKey(),  settings->getMotorCWKey(),   settings->getMotorCCWKey(),
+                           settings->getRotateLeftKey(), settings->getRotateRightKey(), settings->getShootKey(),
+                           settings->getJumpKey()};
+    const int up = 16777235, down = 16777237, left = 16777234, right = 16777236, x = 88, space = 32;
+    const struct {
+        int key;
+        int action;  // index in the settings' order
+    } firstMatches[] = {{up, 0}, {down, 1}, {left, 2}, {right, 3}, {x, 8}, {space, 9}};
+    for (const auto& m : firstMatches) {
+        const int* found = std::find(std::begin(inOrder), std::end(inOrder), m.key);
+        EXPECT_EQ(found - std::begin(inOrder), m.action) << m.key;
+    }
 }
 
 TEST_F(SampleGameTest, TheFlowLeadsFromTheStartToTheMenuAndOnToTheSettings) {
@@ -144,12 +204,19 @@ TEST_F(SampleGameTest, TheFlowLeadsFromTheStartToTheMenuAndOnToTheSettings) {
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->hasClassName("KZNodeUI"));
     EXPECT_EQ(screenKey(settings), "Settings");
-    // Only the Settings button leaves the menu through a port.
+    // The Settings, Play and Continue buttons leave the menu through ports;
+    // Play and Continue lead to the game scene.
     int outgoing = 0;
     for (int i = 0; i < menu->getAttributesCount(); ++i)
         if (auto* port = dynamic_cast<KZPAttributeAction*>(menu->getAttributeAtIndex(i)))
             outgoing += port->getKind() == KZPAttributeAction::kOutgoing;
-    EXPECT_EQ(outgoing, 1);
+    EXPECT_EQ(outgoing, 3);
+    for (const char* port : {"Play", "Continue"}) {
+        KZNode* game = target(menu, port);
+        ASSERT_NE(game, nullptr) << port;
+        EXPECT_TRUE(game->hasClassName("KZNodeScene")) << port;
+        EXPECT_EQ(screenKey(game), "Game") << port;
+    }
 
     // The Back button of the settings screen goes back along the flow.
     auto* settingsScreen = dynamic_cast<KZModelScreen*>(settings->getLinkedScreen());
@@ -164,8 +231,8 @@ TEST_F(SampleGameTest, TheFlowLeadsFromTheStartToTheMenuAndOnToTheSettings) {
 TEST_F(SampleGameTest, TheMenuHoldsItsImagesAndButtonsWithTheirKeysAndSounds) {
     KZModelScreen* menu = KZModelScreen::getOrCreateWithKey("Main Menu");
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->getChildrenCount(), 6);
-    EXPECT_EQ(controller->getModelsOfClass("KZModelScreen").size(), 3u) << "no screen was made up";
+    ASSERT_EQ(menu->getChildrenCount(), 8);
+    EXPECT_EQ(controller->getModelsOfClass("KZModelScreen").size(), 5u) << "no screen was made up";
 
     auto* background = child<KZModelObjectImage>(menu, "Background");
     ASSERT_NE(background, nullptr);
@@ -189,12 +256,17 @@ TEST_F(SampleGameTest, TheMenuHoldsItsImagesAndButtonsWithTheirKeysAndSounds) {
     const struct {
         const char* name;
         const char* action;
-    } switches[] = {{"Fullscreen", "kFullscreen"}, {"Windowed", "kWindowed"}, {"Exit", "kExitButton"}};
-    for (const auto& s : switches) {
-        auto* button = child<KZModelObjectButton>(menu, s.name);
-        ASSERT_NE(button, nullptr) << s.name;
-        EXPECT_EQ(button->getAction(), s.action);
-        EXPECT_EQ(button->getKeyboardKey(), -1);
+        int key;
+    } others[] = {{"Fullscreen", "kFullscreen", -1},
+                  {"Windowed", "kWindowed", -1},
+                  {"Exit", "kExitButton", -1},
+                  {"Play", "kNoAction", 71},
+                  {"Continue", "kStartCheckpointButton", -1}};
+    for (const auto& o : others) {
+        auto* button = child<KZModelObjectButton>(menu, o.name);
+        ASSERT_NE(button, nullptr) << o.name;
+        EXPECT_EQ(button->getAction(), o.action);
+        EXPECT_EQ(button->getKeyboardKey(), o.key);
         EXPECT_NE(button->getSpriteContainer(), nullptr);
     }
 }
@@ -208,7 +280,7 @@ TEST_F(SampleGameTest, TheAtlasHoldsEverySpriteWhereItsFramesAre) {
     ASSERT_TRUE(engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet));
 
     std::vector<KZModel*> sprites = controller->getModelsOfClass("KZModelSprite");
-    ASSERT_EQ(sprites.size(), 10u);
+    ASSERT_EQ(sprites.size(), 29u);
     std::vector<engine::Point> stored;
     for (KZModel* item : sprites) {
         auto* sprite = dynamic_cast<KZModelSprite*>(item);
@@ -230,10 +302,6 @@ TEST_F(SampleGameTest, TheAtlasHoldsEverySpriteWhereItsFramesAre) {
 }
 
 TEST_F(SampleGameTest, PicturesHaveTheirFlatColours) {
-    auto colourAt = [](const engine::Image& image, int x, int y) {
-        const std::size_t at = (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
-        return Colour{image.getData()[at], image.getData()[at + 1], image.getData()[at + 2]};
-    };
     engine::Image atlas;
     ASSERT_TRUE(atlas.initWithFile("data/atlases/atlas_ID70.png"));
     const struct {
@@ -242,7 +310,10 @@ TEST_F(SampleGameTest, PicturesHaveTheirFlatColours) {
     } frames[] = {
         {"menu_background", {0, 128, 128}},   {"title", {255, 200, 0}},          {"settings_button", {0, 200, 0}},
         {"fullscreen_button", {200, 0, 200}}, {"exit_button", {200, 0, 0}},       {"settings_background", {128, 64, 0}},
-        {"back_button", {255, 128, 0}},       {"windowed_button", {120, 0, 160}},
+        {"back_button", {255, 128, 0}},       {"windowed_button", {120, 0, 160}},   {"play_button", {0, 90, 220}},
+        {"continue_button", {220, 120, 180}}, {"ground", {150, 100, 50}},         {"box", {160, 160, 160}},
+        {"obstacle", {100, 60, 160}},         {"pause_button", {90, 200, 255}},   {"restart_button", {255, 140, 200}},
+        {"pause_panel", {60, 60, 60}},        {"resume_button", {0, 180, 90}},
     };
     for (const auto& f : frames) {
         KZModelSprite* sprite = nullptr;
@@ -276,6 +347,214 @@ TEST_F(SampleGameTest, TheFontMakesLabels) {
     label->setString("SCORE 120");
     EXPECT_GT(label->getContentSize().width, 0);
     label->release();
+}
+
+// The game scene behind Play and Continue: its flow, frame and sections.
+TEST_F(SampleGameTest, TheGameSceneShowsItsHudAndThePauseScreenBehindIt) {
+    KZModelScreenScene* scene = gameScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getKey(), "Game");
+    EXPECT_EQ(controller->getModelsOfClass("KZModelScreenScene").size(), 1u);
+
+    std::vector<KZModel*> sceneNodes = controller->getModelsOfClass("KZNodeScene");
+    ASSERT_EQ(sceneNodes.size(), 1u);
+    KZNode* hud = target(sceneNodes[0], "UI");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(screenKey(hud), "HUD");
+    KZNode* pause = target(hud, "Pause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(screenKey(pause), "Pause");
+
+    const struct {
+        KZNode* node;
+        const char* button;
+        const char* action;
+        int key;
+    } buttons[] = {{hud, "Pause", "kPauseButton", 80},
+                   {hud, "Restart", "kRestartButton", 82},
+                   {pause, "Back", "kBackButton", 66}};
+    for (const auto& b : buttons) {
+        auto* button = child<KZModelObjectButton>(dynamic_cast<KZModelScreen*>(b.node->getLinkedScreen()), b.button);
+        ASSERT_NE(button, nullptr) << b.button;
+        EXPECT_EQ(button->getAction(), b.action) << b.button;
+        EXPECT_EQ(button->getKeyboardKey(), b.key) << b.button;
+        EXPECT_NE(button->getSpriteContainer(), nullptr) << b.button;
+    }
+}
+
+// The camera follows the character past the frame's right edge, pushes it
+// back at the left one and kills it below the bottom one; the scene does not
+// scroll by itself and keeps the default deletion margins.
+TEST_F(SampleGameTest, TheGameSceneKillsBelowItsFrameAndFollowsToTheRight) {
+    KZModelScreenScene* scene = gameScene();
+    ASSERT_NE(scene, nullptr);
+    const int top = 0, right = 1, bottom = 2, left = 3;
+    EXPECT_EQ(scene->getObjectFrameEdgeState(top), 0);
+    EXPECT_EQ(scene->getObjectFrameEdgeState(right), 0);
+    EXPECT_EQ(scene->getObjectFrameEdgeState(bottom), 2);
+    EXPECT_EQ(scene->getObjectFrameEdgeState(left), 1);
+    const engine::Rect frame = scene->getObjectFrameRect();
+    // The frame's bottom, 40 points lower without a banner, lies under the
+    // ground's top (y 120) and over the design's bottom.
+    const float killLine = frame.origin.y * 640 - 40;
+    EXPECT_GT(killLine, 0);
+    EXPECT_LT(killLine, 120 - 60);
+    EXPECT_FLOAT_EQ(frame.origin.y + frame.size.height, 1);
+
+    EXPECT_EQ(scene->getGameSpeedMin(), 0);
+    EXPECT_EQ(scene->getGameSpeedMax(), 0);
+    EXPECT_EQ(scene->getBackDeletionThreshold(), 300);
+    EXPECT_EQ(scene->getSidesDeletionThreshold(), 550);
+    EXPECT_EQ(scene->getGravity(), engine::Point(0, -50));
+    EXPECT_TRUE(scene->getComponents().empty());
+    EXPECT_TRUE(scene->getChildren().empty()) << "everything on the field comes from sections";
+}
+
+TEST_F(SampleGameTest, TheGameSceneHasItsSectionsWithAMarkerOfItsOwnEach) {
+    KZModelScreenScene* scene = gameScene();
+    ASSERT_NE(scene, nullptr);
+    const std::vector<KZModelLevelSection*> sections = KZModelLevelSection::getSectionsOfScreen(23);
+    const struct {
+        const char* name;
+        float start, end, width;
+        int cooldown;
+        bool initial;
+        const char* marker;
+        Colour colour;
+        int grounds;
+    } expected[] = {
+        {"Start", 0, -1, 1120, 0, true, "Start Marker", {230, 40, 40}, 3},
+        {"Cooldown", 0, -1, 800, 1, false, "Cooldown Marker", {200, 40, 200}, 2},
+        {"Distance", 1900, 2700, 800, 0, false, "Distance Marker", {40, 200, 40}, 2},
+        {"Checkpoint", 2700, -1, 800, 0, false, "Checkpoint Marker", {240, 240, 40}, 1},
+    };
+    ASSERT_EQ(sections.size(), std::size(expected));
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const KZModelLevelSection* section = sections[i];
+        const auto& e = expected[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(section->getName(), e.name);
+        EXPECT_EQ(section->getStartDistance(), e.start);
+        EXPECT_EQ(section->getEndDistance(), e.end);
+        EXPECT_EQ(section->getWidth(), e.width);
+        EXPECT_EQ(section->getPlayCooldown(), e.cooldown);
+        EXPECT_EQ(section->isInitSection(), e.initial);
+        EXPECT_FALSE(section->isMuted());
+        EXPECT_FALSE(section->isSolo());
+        EXPECT_TRUE(section->getChildLinkers().empty());
+
+        int grounds = 0, markers = 0, characters = 0;
+        for (KZModelObject* object : section->getChildren()) {
+            if (object->hasClassName("KZModelObjectAssetCharacter")) ++characters;
+            auto* unit = dynamic_cast<KZModelObjectAssetUnit*>(object);
+            if (!unit) continue;
+            const std::string asset = unit->getAsset() ? unit->getAsset()->getName() : "<none>";
+            grounds += asset == "Ground";
+            if (asset == e.marker) {
+                ++markers;
+                EXPECT_EQ(colourOf(unit->getIdleAnimation()), e.colour);
+            }
+        }
+        EXPECT_EQ(grounds, e.grounds);
+        EXPECT_EQ(markers, 1);
+        EXPECT_EQ(characters, e.initial ? 1 : 0) << "only the start section places the character";
+    }
+}
+
+// Sections are picked by the distance at which the next one goes; the run's
+// picks (1120, 1920, 2720) find one section each that is not cooling down
+// after its first pick.
+TEST_F(SampleGameTest, EachPickOfARunToTheRightHasOneSectionAtItsDistance) {
+    const std::vector<KZModelLevelSection*> sections = KZModelLevelSection::getSectionsOfScreen(23);
+    auto validAt = [&](float d) {
+        std::vector<std::string> names;
+        for (const KZModelLevelSection* s : sections)
+            if (!s->isInitSection() && s->getStartDistance() <= d && (s->getEndDistance() < 0 || d < s->getEndDistance()))
+                names.push_back(s->getName());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(validAt(1120), (Names{"Cooldown"}));
+    EXPECT_EQ(validAt(1920), (Names{"Cooldown", "Distance"}));
+    EXPECT_EQ(validAt(2720), (Names{"Cooldown", "Checkpoint"}));
+}
+
+TEST_F(SampleGameTest, EveryUnitHasAnIdleAnimationAndABodyOutline) {
+    for (KZModel* item : controller->getModelsOfClass("KZModelObjectAssetUnit")) {
+        auto* unit = dynamic_cast<KZModelObjectAssetUnit*>(item);
+        ASSERT_NE(unit, nullptr);
+        SCOPED_TRACE(unit->getName() + " " + std::to_string(unit->getId()));
+        ASSERT_NE(dynamic_cast<KZModelAssetObstacle*>(unit->getAsset()), nullptr);
+        ASSERT_NE(unit->getIdleAnimation(), nullptr);
+        EXPECT_EQ(unit->getIdleAnimation()->getFrameCount(), 1);
+        EXPECT_TRUE(unit->hasValidCollisionShape());
+        EXPECT_EQ(unit->getCollisionShapeType(), 1);
+        EXPECT_EQ(unit->getCollisionType(), "kCharacterCollision");
+        EXPECT_EQ(unit->getDestroyType(), "kDestroyNo");
+        EXPECT_EQ(unit->getWakeUp(), "kNoWakeup");
+        // The box falls; everything else stays where it is placed.
+        const bool box = unit->getName() == "Box";
+        EXPECT_EQ(unit->getObjectType(), box ? "kPhysicsObjectType" : "kPlatformObjectType");
+        EXPECT_EQ(unit->getMovementType(), box ? "kMovementPhysics" : "kMovementLinear");
+        EXPECT_EQ(unit->getLinearVelocity(), engine::Point(0, 0));
+    }
+}
+
+TEST_F(SampleGameTest, TheCharacterShowsFiveColoursAndHasItsSoundsSettingsAndLives) {
+    std::vector<KZModel*> placed = controller->getModelsOfClass("KZModelObjectAssetCharacter");
+    ASSERT_EQ(placed.size(), 1u);
+    auto* character = dynamic_cast<KZModelObjectAssetCharacter*>(placed[0]);
+    ASSERT_NE(character, nullptr);
+    auto* asset = dynamic_cast<KZModelAssetCharacter*>(character->getAsset());
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(controller->getModelsOfClass("KZModelAssetCharacter").size(), 1u);
+    EXPECT_TRUE(character->hasValidCollisionShape()) << "else the field makes no character";
+    EXPECT_EQ(asset->getPurchaseMethod(), "kFree");
+
+    const struct {
+        const char* state;
+        KZModelAnimation* animation;
+        Colour colour;
+    } animations[] = {
+        {"idle", character->getDefaultAnimation(), {0, 100, 255}},
+        {"move", character->getMoveAnimation(), {0, 230, 230}},
+        {"jump", character->getJumpAnimation(), {255, 160, 0}},
+        {"shoot", character->getShootingAnimation(), {255, 0, 160}},
+        {"defeated", character->getDefeatedAnimation(), {120, 0, 0}},
+        {"bullet", character->getBulletAnimation(), {255, 255, 140}},
+    };
+    for (const auto& a : animations) {
+        ASSERT_NE(a.animation, nullptr) << a.state;
+        EXPECT_EQ(a.animation->getFrameCount(), 1) << a.state;
+        EXPECT_GT(a.animation->getAnimationSpeed(), 0) << a.state;
+        EXPECT_EQ(a.animation->isLooped(), std::string(a.state) != "jump") << a.state;
+        EXPECT_EQ(colourOf(a.animation), a.colour) << a.state;
+    }
+
+    for (KZModelSound* sound : {character->getJumpSound(), character->getShootSound()}) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(engine::FileUtils::sharedFileUtils().isFileExist(sound->getFilePath())) << sound->getFilePath();
+    }
+    EXPECT_NE(character->getJumpSound(), character->getShootSound());
+    EXPECT_GT(asset->getGameOverDelay(), 0);
+
+    auto* settings = dynamic_cast<KZModelComponentCharacterGameplaySettings*>(
+        asset->getComponentOfClass("KZModelComponentCharacterGameplaySettings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getMaxSpeed(), engine::Point(20, 0));
+    EXPECT_EQ(settings->getJumpForce(), engine::Point(0, 14));
+    EXPECT_EQ(settings->getBounceForce(), engine::Point(0, 0)) << "landing does not bounce";
+    EXPECT_EQ(settings->getAirDrag(), engine::Point(1, 1));
+    EXPECT_EQ(settings->getJumpCounter(), 1);
+    EXPECT_TRUE(settings->getJumpFromGround());
+    EXPECT_FALSE(settings->getForcedMovement());
+    EXPECT_TRUE(settings->getFixedRotation());
+    EXPECT_FALSE(settings->getDirectMovement());
+
+    auto* health = dynamic_cast<KZModelComponentHealth*>(asset->getComponentOfClass("KZModelComponentHealth"));
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->getLives(), 2);
+    EXPECT_EQ(health->getLivesLeft(), 2);
 }
 
 }  // namespace
