@@ -125,6 +125,11 @@ public:
     float getAlpha() const { return alpha; }
     // The audio id of the idle sound playing, or -1.
     int getIdleSoundChannel() const { return idleSoundChannel; }
+    // The idle sound loops while the object idles near the visible field,
+    // fainter with distance, and fades out over a second once no character
+    // lives. The
+    // field runs it alone while the game is over.
+    void updateIdleSound(float dt);
 
 protected:
     int idleSoundChannel = -1;
@@ -152,10 +157,6 @@ private:
         Listener call;
     };
     void callListeners(int event, KZPObjectAsset* other);
-    // The idle sound loops while the object idles near the visible field,
-    // fainter with distance, and fades out over a second once no character
-    // lives.
-    void updateIdleSound(float dt);
     void stopIdleSound();
     // The body placed from the node's transform in the game layer.
     void placeBodyFromNode();

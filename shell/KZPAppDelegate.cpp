@@ -6,6 +6,7 @@
 #include "model/KZHelpers.h"
 #include "model/KZModelController.h"
 #include "model/KZModelGeneralSettings.h"
+#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelLevelSection.h"
 #include "model/classes/KZModelScreen.h"
 #include "platform/audio/AudioEngine.h"
@@ -115,6 +116,8 @@ void KZPAppDelegate::loadGameData() {
         debugLog("%s", path.c_str());
         engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path);
     }
+    // Every run starts with full lives.
+    KZModelComponentHealth::refillAllLives();
 
     debugLog("loading screens");
     if (KZPScreen* launch = navigator()->getUiScreen()) launch->playBackgroundMusic();

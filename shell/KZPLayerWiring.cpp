@@ -5,6 +5,7 @@
 
 #include "game/KZPAnimationChild.h"
 #include "game/KZPObjectFactory.h"
+#include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
 #include "model/KZModelController.h"
 #include "model/KZModelGeneralSettings.h"
@@ -84,13 +85,13 @@ KZPLayerWiring connectLayers() {
         [] { return KZPScreenNavigator::sharedScreenNavigator()->getSceneName(); });
 
     // The navigator asks for the scenes it shows: UI-only scenes from the UI
-    // screens. The launch screen asks for one loading step per frame, which
+    // screens, game fields from their scenes. The launch screen asks for one loading step per frame, which
     // the application runs. Before each build the world settings go back to
     // save depth 0, with the values of a save still open (a powerup active
     // when its field was left), so that the new scene's own values win.
-    // (To come: the game field's scene builder.)
     KZPScreenNavigator::SceneBuilders builders;
     builders.ui = [](bool launchMode) { return KZPScreenUi::createScene(launchMode); };
+    builders.game = [] { return KZPScreenScene::createScene(); };
     wiring.install(KZPScreenNavigator::setSceneBuilders, builders);
     wiring.install(KZPScreenNavigator::setSceneBuiltHook,
                    [] { KZPWorldSettings::sharedWorldSettings()->resetSaveDepth(); });

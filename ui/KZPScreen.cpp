@@ -277,11 +277,11 @@ void KZPScreen::stopMusicAndAds() {
     hideAds();
 }
 
-void KZPScreen::addChildScreen(KZPScreen* screen) {
+void KZPScreen::addChildScreen(KZPScreen* screen, int z) {
     if (!screen) return;
     if (!screen->willShowBanner()) hideAds();
     uiContainer->setVisible(false);
-    addChild(screen);
+    addChild(screen, z);
 }
 
 void KZPScreen::closeScreen() {

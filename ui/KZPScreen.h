@@ -78,7 +78,7 @@ public:
     void runPendingTransition(float dt);
     bool hasPendingTransition() const { return static_cast<bool>(pendingTransition); }
 
-    void addChildScreen(KZPScreen* screen);
+    void addChildScreen(KZPScreen* screen, int z = 0);
     void replaceScene(engine::Scene* scene);
     void hideAds();
     void hideUiObjects();

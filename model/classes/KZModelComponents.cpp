@@ -32,6 +32,11 @@ float KZModelComponentHealth::getDeathDelay() const { return deathDelay->getValu
 int KZModelComponentHealth::getHealth() const { return health->getIntValue(); }
 int KZModelComponentHealth::getLives() const { return lives->getIntValue(); }
 
+void KZModelComponentHealth::refillAllLives() {
+    for (KZModel* model : KZModelController::sharedModelController()->getModelsOfClass("KZModelComponentHealth"))
+        if (auto* health = dynamic_cast<KZModelComponentHealth*>(model)) health->resetLivesLeft();
+}
+
 // Damage
 
 KZModelComponentDamage::KZModelComponentDamage() : KZModelComponent("KZModelComponentDamage", std::string()) {

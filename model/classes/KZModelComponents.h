@@ -35,6 +35,8 @@ public:
     void setLivesLeft(int value) { livesLeft = value; }
     // A new run starts with full lives.
     void resetLivesLeft() { livesLeft = getLives(); }
+    // Every health model of the registry back to full lives.
+    static void refillAllLives();
 
 private:
     KZPAttributeAnimation* takingDamageAnimation;

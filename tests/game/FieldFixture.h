@@ -1,0 +1,57 @@
+#pragma once
+// A game field built headlessly the way the player builds one: the wired
+// layers with the real game builder, a game scene "Field" made in code whose
+// "UI" port leads to the screen "Hud", the navigator set on it and frames
+// stepped through the windowless director.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/KZPGameFieldCamera.h"
+#include "game/KZPPhysicsWorld.h"
+#include "game/KZPScreenScene.h"
+#include "game/KZPWorldSettings.h"
+#include "model/classes/KZModelScreenScene.h"
+#include "tests/ui/UiFixture.h"
+
+class FieldFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        KZPWorldSettings::purgeSharedWorldSettings();
+        // The real game field in place of the recording one.
+        KZPScreenNavigator::SceneBuilders builders = KZPScreenNavigator::setSceneBuilders({});
+        builders.game = [] { return KZPScreenScene::createScene(); };
+        KZPScreenNavigator::setSceneBuilders(builders);
+        scene = create<KZModelScreenScene>("KZModelScreenScene");
+        scene->setKey("Field");
+        hud = screen("Hud");
+    }
+    void TearDown() override {
+        UiFixture::TearDown();
+        KZPWorldSettings::purgeSharedWorldSettings();
+    }
+
+    // The start node loads the scene, whose "UI" port leads to the HUD; other
+    // screens hang off the HUD's ports of their names.
+    void linkFlow() {
+        KZNodeScene* sceneNodeMade = sceneNode(scene);
+        hudNode = uiNode(hud);
+        link(startNode(), "Load", sceneNodeMade);
+        link(sceneNodeMade, "UI", hudNode);
+    }
+
+    // Builds the field for the scene, shows it and runs its first frame.
+    KZPScreenScene* startField() {
+        if (!hudNode) linkFlow();
+        navigator()->setCurrentScene(scene->getKey());
+        showCurrentScene();
+        return field();
+    }
+    static KZPScreenScene* field() { return dynamic_cast<KZPScreenScene*>(navigator()->getGameScreen()); }
+    static KZPWorldSettings* settings() { return KZPWorldSettings::sharedWorldSettings(); }
+
+    KZModelScreenScene* scene = nullptr;
+    KZModelScreen* hud = nullptr;
+    KZNodeUI* hudNode = nullptr;
+};
