@@ -158,6 +158,8 @@ bool KZPScreenScene::init() {
     flashOverlay->setOpacity(0);
     addChild(flashOverlay);
 
+    // A field built starts a new run.
+    KZModelComponentHealth::refillAllLives();
     setKeypadEnabled(true);
     inputController = new KZPInputController();  // also the shared one from now on
     gameLayer->setInputController(inputController);
