@@ -338,3 +338,43 @@ TEST_F(FieldPauseTest, TheKeypadsDirectionAndJumpKeysDriveTheFieldsController) {
         EXPECT_TRUE(made->getInputController()->getHeldActions().empty()) << key.code;
     }
 }
+
+TEST_F(GameFieldTest, EachFixedUpdateRampsTheGameSpeedWithinItsBounds) {
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    const struct {
+        float speed, increase, min, max, after;
+    } cases[] = {
+        {3, 0.5f, 0, 10, 3.5f},
+        {9.8f, 0.5f, 0, 10, 10},
+        {1, 0, 2, 10, 2},
+        {12, -0.5f, 0, 10, 10},
+    };
+    for (const auto& c : cases) {
+        settings()->setGameSpeed(c.speed);
+        settings()->setGameSpeedIncrease(c.increase);
+        settings()->setGameSpeedMin(c.min);
+        settings()->setGameSpeedMax(c.max);
+        made->fixedUpdate(1.0f / 60);
+        EXPECT_FLOAT_EQ(settings()->getGameSpeed(), c.after) << c.speed << " + " << c.increase;
+    }
+}
+
+TEST_F(GameFieldTest, ForwardScrollingAddsToTheDistanceOfTheRunAndOfTheWorld) {
+    scene->setObjectFrameEdgeState(kFrameEdgeLeft, kFrameEdgePush);
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    settings()->setGameSpeedIncrease(0);
+    settings()->setGameSpeedMin(0);
+    settings()->setGameSpeedMax(10);
+    settings()->setScoreMultiplier(2);
+    scoreRecords.clear();
+    settings()->setGameSpeed(3);
+    runFrames(2);
+    EXPECT_FLOAT_EQ(scoreRecords[""].distance.current, 12) << "3 points a frame, twice";
+    EXPECT_FLOAT_EQ(scoreRecords["Field"].distance.current, 12);
+    EXPECT_FLOAT_EQ(scoreRecords["Field"].distance.best, 12);
+    settings()->setGameSpeed(0);
+    runFrames(2);
+    EXPECT_FLOAT_EQ(scoreRecords[""].distance.current, 12) << "no scrolling, no distance";
+}
