@@ -36,10 +36,10 @@ protected:
     // The start node loads the scene, whose "UI" port leads to the HUD; other
     // screens hang off the HUD's ports of their names.
     void linkFlow() {
-        KZNodeScene* sceneNodeMade = sceneNode(scene);
+        fieldNode = sceneNode(scene);
         hudNode = uiNode(hud);
-        link(startNode(), "Load", sceneNodeMade);
-        link(sceneNodeMade, "UI", hudNode);
+        link(startNode(), "Load", fieldNode);
+        link(fieldNode, "UI", hudNode);
     }
 
     // Builds the field for the scene, shows it and runs its first frame.
@@ -54,5 +54,6 @@ protected:
 
     KZModelScreenScene* scene = nullptr;
     KZModelScreen* hud = nullptr;
+    KZNodeScene* fieldNode = nullptr;
     KZNodeUI* hudNode = nullptr;
 };

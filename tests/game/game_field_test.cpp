@@ -378,3 +378,43 @@ TEST_F(GameFieldTest, ForwardScrollingAddsToTheDistanceOfTheRunAndOfTheWorld) {
     runFrames(2);
     EXPECT_FLOAT_EQ(scoreRecords[""].distance.current, 12) << "no scrolling, no distance";
 }
+
+TEST_F(GameFieldTest, WithoutAHealthModelTheGameIsOverAtOnceAndTheUiButtonsStop) {
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    auto* ui = dynamic_cast<KZPScreenUi*>(made->getUiLayer());
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->areButtonsEnabled());
+    made->setGameOver(true);
+    EXPECT_TRUE(made->isGameOver());
+    EXPECT_FALSE(ui->areButtonsEnabled());
+    made->setGameOver(true);
+    EXPECT_TRUE(made->isGameOver()) << "once over, again is ignored";
+}
+
+TEST_F(GameFieldTest, TheScenesOwnButtonsAndPortsLeadToOtherScenesAndScreens) {
+    KZModelObjectButton* next = button(scene, "Next");
+    button(scene, "Options");
+    auto* other = create<KZModelScreenScene>("KZModelScreenScene");
+    other->setKey("Other");
+    KZModelScreen* options = screen("Options");
+    linkFlow();
+    link(fieldNode, "Next", sceneNode(other));
+    link(fieldNode, "Options", uiNode(options));
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+
+    made->goToScreen("Options", true, false, false);
+    EXPECT_EQ(navigator()->getCurrentUiName(), "Options");
+    EXPECT_TRUE(made->isPaused()) << "paused as the port asks";
+    EXPECT_EQ(made->getUiLayer()->getModel(), options);
+
+    made->performButtonAction(next);
+    runFrames(2);
+    EXPECT_EQ(navigator()->getSceneName(), "Other");
+    auto* shown = dynamic_cast<KZPScreenScene*>(runningScreen());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, made);
+    EXPECT_EQ(shown->getSceneModel(), other);
+    EXPECT_EQ(shown->getInputController(), KZPInputController::sharedInputController());
+}
