@@ -13,13 +13,20 @@
 #include <vector>
 
 #include "game/KZPAnimationObject.h"
+#include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPWorldSettings.h"
 #include "model/KZHelpers.h"
+#include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributeString.h"
+#include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
+#include "model/media/KZModelPolygon.h"
+#include "model/media/KZModelSpriteContainer.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelSound.h"
 
@@ -64,6 +71,31 @@ public:
 
 private:
     const KZPObjectAssetCharacter* character;
+};
+
+// The gun's placement, made at run time. It owns the obstacle asset it
+// links, registered so that the link finds it, and the asset's damage
+// component; bullets hold their placement, so what they need stays while
+// any of them flies, after the gun is gone too.
+class GunPlacement : public KZModelObjectAssetUnit {
+public:
+    explicit GunPlacement(KZModelAssetObstacle* obstacle) : obstacle(obstacle) {
+        obstacle->retain();
+        setAsset(obstacle);
+    }
+    ~GunPlacement() override {
+        for (KZModelComponent* component : obstacle->getComponents()) {
+            component->remove();
+            component->release();
+        }
+        // Out of the registry without detaching its attributes: its idle
+        // animation is the character's bullet animation, which stays.
+        KZModelController::sharedModelController()->removeModel(obstacle);
+        obstacle->release();
+    }
+
+private:
+    KZModelAssetObstacle* obstacle;
 };
 
 }  // namespace
@@ -123,6 +155,7 @@ KZPObjectAssetCharacter::~KZPObjectAssetCharacter() {
         if (KZModelSound* sound = characterModel->getJumpSound(); sound && jumpSoundId != -1)
             sound->stop(jumpSoundId);
     }
+    engine::safeRelease(gun);
     // The mouse joint goes with its anchor.
     if (targetAnchorBody) getPhysicsWorld()->requestDestroyBody(targetAnchorBody);
 }
@@ -287,6 +320,58 @@ void KZPObjectAssetCharacter::createBody(KZPPhysicsWorld* world, bool onlyWhenNe
         b2LinearStiffness(joint.stiffness, joint.damping, 10, 1, targetAnchorBody, body);
         targetJoint = static_cast<b2MouseJoint*>(world->createJoint(joint));
     }
+    if (!gun) makeGun(world);
+}
+
+void KZPObjectAssetCharacter::makeGun(KZPPhysicsWorld* world) {
+    KZModelAnimation* bullet = characterModel ? characterModel->getBulletAnimation() : nullptr;
+    if (!bullet || bullet->getFrameCount() == 0) return;
+    KZModelController* controller = KZModelController::sharedModelController();
+    auto* obstacle = dynamic_cast<KZModelAssetObstacle*>(controller->createModel("KZModelAssetObstacle"));
+    if (!obstacle) return;
+    obstacle->getNameAttribute()->setValue(characterModel->getName());
+    obstacle->setIdleAnimation(bullet);
+    // The box of the first frame's image, as an idle sprite gives one; the
+    // sprite itself would rebuild the animation, which is the character's.
+    KZModelObject* first = bullet->getFrame(0);
+    KZModelSpriteContainer* sprite = first ? first->getSpriteContainer() : nullptr;
+    if (sprite)
+        obstacle->getCollisionShape()->setBox(sprite->getCurrentFrameSize(), sprite->getAnchorOffset());
+    else
+        obstacle->setIdleAnimationSprite(nullptr);
+    KZModelAsset* asset = characterModel->getAsset();
+    if (auto* damage = dynamic_cast<KZModelComponentDamage*>(
+            asset ? asset->getComponentOfClass("KZModelComponentDamage") : nullptr)) {
+        if (auto* copy = dynamic_cast<KZModelComponentDamage*>(controller->createModel("KZModelComponentDamage"))) {
+            copy->setDamage(damage->getDamage());
+            copy->setDamageDelay(damage->getDamageDelay());
+            obstacle->addComponent(copy);
+        }
+    }
+
+    auto* placement = engine::autoreleased(new GunPlacement(obstacle));
+    obstacle->release();
+    placement->setPosition(engine::Point(0, 0));
+    placement->setZDepth(getZOrder() - 1);
+    placement->setLinearVelocity(engine::Point(60, 0));
+    placement->setCollisionType("kNoCollision");
+    placement->setDestroyType("kDestroyEnemyCollision");
+    placement->setSpawnerEnabled(true);
+    placement->setSpawnAction("kShootingSpawning");
+    placement->setSpawnRate(0.25f);
+
+    auto* unit = engine::autoreleased(new KZPObjectAssetUnit(placement));
+    unit->setSpawner(true);
+    engine::Node* layer = gameLayer ? gameLayer : getParent();
+    if (layer) layer->addChild(unit, getZOrder() - 1);
+    unit->setGameLayer(gameLayer);
+    unit->createBody(world, true);
+    unit->setType(kObjectTypeCharacter);
+    // It moves with the character.
+    if (unit->getParent()) unit->removeFromParentAndCleanup(false);
+    addChild(unit, getZOrder() - 1);
+    unit->retain();
+    gun = unit;
 }
 
 b2AABB KZPObjectAssetCharacter::getBodyAabb() const {

@@ -120,6 +120,9 @@ private:
     // Two rays down the bottom of the body's box, one corner to the other,
     // find what it stands on.
     void testGround();
+    // The hidden spawner that fires the bullet animation, from models made
+    // here; only with a bullet animation that has frames.
+    void makeGun(KZPPhysicsWorld* world);
     // Still, the defeated animation (or removal without one), the fall and
     // the defeated sound.
     void startDying();

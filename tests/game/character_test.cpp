@@ -11,11 +11,14 @@
 #include "game/KZPAnimationObject.h"
 #include "game/KZPFixedStep.h"
 #include "game/KZPObjectAssetCharacter.h"
+#include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPWorldSettings.h"
 #include "model/classes/KZModelAssetCharacter.h"
+#include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "platform/audio/AudioEngine.h"
 #include "progress/SettingsController.h"
@@ -663,6 +666,94 @@ TEST_F(CharacterObjectTest, MovingTheBodyTakesWhatIsJoinedToIt) {
     const b2Vec2 moved = anchor->GetPosition() - anchorBefore;
     EXPECT_NEAR(moved.x, 10 - before.x, 1e-5);
     EXPECT_NEAR(moved.y, 15 - before.y, 1e-5);
+}
+
+// The models the gun is made of, by class, in the registry.
+std::string registeredGunModels(KZModelController* controller) {
+    std::string counts;
+    for (const char* name : {"KZModelAssetObstacle", "KZModelAnimation", "KZModelObjectImage", "KZModelComponentDamage",
+                             "KZModelComponentSpawner"})
+        counts += std::string(name) + " " + std::to_string(controller->getModelsOfClass(name).size()) + "; ";
+    return counts;
+}
+
+class CharacterGunTest : public CharacterObjectTest {
+protected:
+    void SetUp() override {
+        CharacterObjectTest::SetUp();
+        bullet = animation();
+        setAnimation("Bullet Animation", bullet);
+        auto* damage = create<KZModelComponentDamage>("KZModelComponentDamage");
+        damage->setDamage(3);
+        damage->setDamageDelay(0.5f);
+        asset->addComponent(damage);
+    }
+    static KZModelObjectAssetUnit* placementOf(KZPObjectAsset* gun) {
+        return dynamic_cast<KZModelObjectAssetUnit*>(gun->getAssetModel());
+    }
+
+    KZModelAnimation* bullet = nullptr;
+};
+
+TEST_F(CharacterGunTest, ABulletAnimationGivesTheCharacterAHiddenGun) {
+    KZPObjectAssetCharacter* c = character();
+    auto* gun = dynamic_cast<KZPObjectAssetUnit*>(c->getGun());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->getParent(), c);
+    EXPECT_TRUE(gun->isSpawner());
+    EXPECT_FALSE(gun->isVisible());
+    EXPECT_EQ(gun->getType(), kObjectTypeCharacter);
+    ASSERT_NE(gun->getBody(), nullptr);
+    EXPECT_TRUE(gun->getBody()->GetFixtureList()->IsSensor());
+
+    KZModelObjectAssetUnit* placement = placementOf(gun);
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->getClassName(), "KZModelObjectAssetUnit");
+    EXPECT_EQ(placement->getLinearVelocity(), engine::Point(60, 0));
+    EXPECT_EQ(placement->getCollisionType(), "kNoCollision");
+    EXPECT_EQ(placement->getDestroyType(), "kDestroyEnemyCollision");
+    EXPECT_EQ(placement->getSpawnAction(), "kShootingSpawning");
+    EXPECT_EQ(placement->getZDepth(), c->getZOrder() - 1);
+    auto* obstacle = dynamic_cast<KZModelAssetObstacle*>(placement->getAsset());
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_EQ(obstacle->getName(), c->getAssetModel()->getName());
+    ASSERT_NE(obstacle->getIdleAnimation(), nullptr);
+    EXPECT_EQ(obstacle->getIdleAnimation()->getFrameCount(), 1);
+    auto* damage = dynamic_cast<KZModelComponentDamage*>(obstacle->getComponentOfClass("KZModelComponentDamage"));
+    ASSERT_NE(damage, nullptr);
+    EXPECT_EQ(damage->getDamage(), 3);
+    EXPECT_FLOAT_EQ(damage->getDamageDelay(), 0.5f);
+    // The character's own bullet animation stays as it was.
+    EXPECT_EQ(bullet->getFrameCount(), 1);
+    EXPECT_EQ(controller->getModelById(bullet->getId()), bullet);
+}
+
+TEST_F(CharacterGunTest, NoGunWithoutFramesToShoot) {
+    setAnimation("Bullet Animation", create<KZModelAnimation>(KZModelAnimation::kClassName));
+    EXPECT_EQ(character()->getGun(), nullptr);
+}
+
+TEST_F(CharacterGunTest, TheGunsModelsGoWithTheCharacterAndABulletKeepsThemWhileItFlies) {
+    const std::string before = registeredGunModels(controller);
+    for (int i = 0; i < 3; ++i) {
+        character();
+        clearField();
+        EXPECT_EQ(registeredGunModels(controller), before) << "character " << i;
+    }
+    // A bullet, as the gun spawns one, outlives the character.
+    KZPObjectAssetCharacter* c = character();
+    KZPObject* bulletObject = KZPObjectFactory::createObject(placementOf(c->getGun()));
+    ASSERT_NE(bulletObject, nullptr);
+    bulletObject->retain();
+    clearField();
+    auto* flying = dynamic_cast<KZPObjectAsset*>(bulletObject);
+    ASSERT_NE(flying, nullptr);
+    KZModelAsset* kept = flying->getAssetModel()->getAsset();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->getComponentOfClass("KZModelComponentDamage"), nullptr);
+    bulletObject->release();
+    engine::AutoreleasePool::sharedPool().drain();
+    EXPECT_EQ(registeredGunModels(controller), before);
 }
 
 }  // namespace
