@@ -218,6 +218,58 @@ TEST_F(CharacterObjectTest, RunningAddsTheDirectionAndKeepsWithinTheMoveSpeed) {
     }
 }
 
+TEST_F(CharacterObjectTest, ForcedMovementAddsTheGameSpeedAlongTheGameplayDirection) {
+    struct Case {
+        const char* what;
+        bool forced;
+        float angle;
+        engine::Point expected;
+    } cases[] = {
+        {"forward", true, 0, {2, 0}},
+        {"turned clockwise", true, 90, {0, -2}},
+        {"not forced", false, 0, {0, 0}},
+    };
+    physics->getWorld()->SetGravity(b2Vec2(0, 0));
+    settings().setGameSpeed(2);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clearField();
+        settings().setForcedMovement(k.forced);
+        settings().setGameplayAngleDirection(k.angle);
+        KZPObjectAssetCharacter* c = character(500);
+        frame();
+        EXPECT_NEAR(velocity(c).x, k.expected.x, 1e-4);
+        EXPECT_NEAR(velocity(c).y, k.expected.y, 1e-4);
+    }
+}
+
+TEST_F(CharacterObjectTest, TheImageTurnsWithTheDirectionWhenAsked) {
+    struct Case {
+        const char* what;
+        bool automatic;
+        float x;
+        float scaleX;
+    } cases[] = {
+        {"left turns it", true, -1, -1},
+        {"a small push does not", true, -0.05f, 1},
+        {"not without the setting", false, -1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clearField();
+        settings().setAutoImageDirection(k.automatic);
+        KZPObjectAssetCharacter* c = character();
+        c->setMoveDirection(k.x, 0);
+        EXPECT_FLOAT_EQ(c->getScaleX(), k.scaleX);
+        EXPECT_EQ(c->getState(), kObjectStateMove);
+        c->setMoveDirection(1, 0);
+        EXPECT_FLOAT_EQ(c->getScaleX(), 1);
+        c->setMoveDirection(0, 0);
+        EXPECT_EQ(c->getState(), kObjectStateIdle);
+        EXPECT_FALSE(c->hasInputFlag(KZPObjectAssetCharacter::kMoving));
+    }
+}
+
 TEST_F(CharacterObjectTest, AirDragTakesItsShareEveryStep) {
     physics->getWorld()->SetGravity(b2Vec2(0, 0));
     settings().setCharacterFriction(engine::Point(0.8f, 1));
