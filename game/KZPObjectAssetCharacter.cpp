@@ -16,6 +16,7 @@
 #include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
+#include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
 #include "model/KZHelpers.h"
 #include "model/KZModelController.h"
@@ -29,6 +30,7 @@
 #include "model/media/KZModelSpriteContainer.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelSound.h"
+#include "ui/KZPScreenNavigator.h"
 
 namespace {
 
@@ -581,6 +583,11 @@ void KZPObjectAssetCharacter::startDying() {
         defeatedAnimation->setVisible(true);
     }
     if (!defeatedAnimation || !defeated || defeated->getFrameCount() == 0) deathAnimationDidEnd();
+    auto* field = dynamic_cast<KZPScreenScene*>(KZPScreenNavigator::sharedScreenNavigator()->getGameScreen());
+    if (field && characterModel) {
+        field->flash(characterModel->getCameraFlash());
+        field->shake(characterModel->getCameraShake());
+    }
     if (characterModel && characterModel->getFallAttribute() > 0) fallPending = true;
     if (characterModel) playOnce(characterModel->getDefeatedSound(), &defeatedSoundId);
 }
