@@ -275,7 +275,13 @@ int KZModelController::loadData(const std::string& path, int pass) {
 
 void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& dictionary, int pass) {
     const engine::PlistArray records = dictionary.arrayForKey("ROOT");
-    if (pass == 0) modelsById.reserve(modelsById.size() + records.count());
+    if (pass == 0) {
+        // Sized ahead, growing at least twofold: a file's worth at a time
+        // would rehash the whole index for every file.
+        const std::size_t needed = modelsById.size() + records.count();
+        if (needed > modelsById.bucket_count() * modelsById.max_load_factor())
+            modelsById.reserve(std::max(needed, 2 * modelsById.size()));
+    }
     for (const engine::PlistEntry& item : records) {
         const engine::PlistDictionary record = item.value.dictionary();
         if (!record) continue;
