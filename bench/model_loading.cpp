@@ -11,9 +11,10 @@
 // completion, caches off and the pool drained after each step as the launch
 // screen does, (b) parses every file of the folder with pugixml and (c)
 // parses every file and visits each element once (its name, and its text
-// when it holds one): the floor of any reader over pugixml's tree. The
-// figures are medians over the trials (the load/parse ratio is the median of
-// the per-trial ratios); the last line is "load/parse ratio: X.XX".
+// when it holds one): the floor of any reader over pugixml's tree; every
+// other trial runs (c), (b), (a). The figures are medians over the trials
+// (the load/parse ratio is the median of the per-trial ratios); the last
+// line is "load/parse ratio: X.XX".
 //
 // The parse paths use pugixml itself, the only code outside platform/ that
 // does: they are the yardstick the loader is measured against. The timed
@@ -280,9 +281,21 @@ int main(int argc, char** argv) {
     std::vector<double> loads, parses, walks, ratios;
     std::size_t loaded = 0, parsed = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        const double load = timeLoading(loaded);
-        const double parse = timed([&] { parsed = parseFiles(files); });
-        const double walk = timed([&] { visitSink = parseAndWalkFiles(files); });
+        double load = 0, parse = 0, walk = 0;
+        const auto runLoad = [&] { load = timeLoading(loaded); };
+        const auto runParse = [&] { parse = timed([&] { parsed = parseFiles(files); }); };
+        const auto runWalk = [&] { walk = timed([&] { visitSink = parseAndWalkFiles(files); }); };
+        // Every other trial runs them in reverse order, so that none of them
+        // always finds the caches and the heap that one same other left.
+        if (trial % 2 == 0) {
+            runLoad();
+            runParse();
+            runWalk();
+        } else {
+            runWalk();
+            runParse();
+            runLoad();
+        }
         std::printf("trial %d: load %.1f ms (%zu models), parse %.1f ms (%zu files), parse+walk %.1f ms, "
                     "load/parse %.2f\n",
                     trial + 1, load * 1e3, loaded, parse * 1e3, parsed, walk * 1e3, load / parse);
