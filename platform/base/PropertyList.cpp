@@ -95,7 +95,11 @@ private:
 };
 
 // A text made only of blanks is a value like any other ("<string> </string>").
-const unsigned propertyListParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// An element's leading text is kept in the element itself rather than in a
+// node of its own: the tree has half the nodes, and child_value() reads the
+// same text either way.
+const unsigned propertyListParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 pugi::xml_node propertyListTop(const pugi::xml_document& document, const pugi::xml_parse_result& result,
                                const std::string& origin) {

@@ -45,6 +45,45 @@ TEST(PropertyListView, ReadsWhatTheEngineReaderReads) {
     AutoreleasePool::sharedPool().drain();
 }
 
+// A value element's text is its first text, whatever follows it; texts
+// inside and around other markup, and texts in dictionaries and arrays,
+// are no values. Both readers read the same.
+TEST(PropertyListView, AValueIsTheFirstTextOfItsElement) {
+    struct Case {
+        const char* value;
+        const char* text;
+    } const cases[] = {
+        {"<string>a<b/>c</string>", "a"},
+        {"<string><b/>c</string>", "c"},
+        {"<string><![CDATA[x]]>y</string>", "x"},
+        {"<string>y<![CDATA[x]]></string>", "y"},
+        {"<string>a<!-- note -->z</string>", "a"},
+        {"<string><!-- note -->z</string>", "z"},
+        {"<string> <b/> </string>", ""},
+        {"<string> <!-- note --> </string>", " "},
+        {"<string>\t\n</string>", "\t\n"},
+        {"<integer> 12<b/>3</integer>", " 12"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = plist(std::string("<dict><key>v</key>") + c.value + "</dict>");
+        auto document = PlistDocument::fromText(xml);
+        ASSERT_TRUE(document) << c.value;
+        EXPECT_EQ(document->root().valueForKey("v"), c.text) << c.value;
+        Dictionary* read = dictionaryWithContentsOfString(xml);
+        ASSERT_TRUE(read) << c.value;
+        EXPECT_EQ(read->valueForKey("v"), c.text) << c.value;
+    }
+    auto document = PlistDocument::fromText(
+        plist("<dict>lead<key>d</key><dict> <key>a</key><string>x</string>tail</dict>"
+              "<key>l</key><array>lead<string>y</string>tail</array><key>e</key><dict>\n</dict></dict>"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->root().count(), 3u);
+    EXPECT_EQ(document->root().dictionaryForKey("d").count(), 1u);
+    EXPECT_EQ(document->root().arrayForKey("l").count(), 1u);
+    EXPECT_EQ(document->root().dictionaryForKey("e").count(), 0u);
+    AutoreleasePool::sharedPool().drain();
+}
+
 TEST(PropertyListView, LookupsTakeTheLastValueOfAKeyAndOfTheirKind) {
     auto document = PlistDocument::fromText(plist(
         "<dict><key>id</key><string>7</string><key>id</key><integer>8</integer><key>sub</key><dict>"
