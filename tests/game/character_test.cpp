@@ -270,6 +270,30 @@ TEST_F(CharacterObjectTest, TheImageTurnsWithTheDirectionWhenAsked) {
     }
 }
 
+TEST_F(CharacterObjectTest, WorldSettingsChangedMidPlayReachTheBody) {
+    physics->getWorld()->SetGravity(b2Vec2(0, 0));
+    settings().setBounceForce(engine::Point(0, 0));
+    floor(0);
+    KZPObjectAssetCharacter* c = character(0.1f);
+    c->getAssetModel()->setRotation(30);
+    frame();
+    ASSERT_TRUE(c->isGrounded());
+    EXPECT_FALSE(c->getBody()->IsFixedRotation());
+    // A new bounce force takes the character off the ground until the rays
+    // find it again.
+    settings().setBounceForce(engine::Point(0, 2));
+    c->update(kStep);
+    EXPECT_FALSE(c->isGrounded());
+    c->update(kStep);
+    EXPECT_TRUE(c->isGrounded());
+    // Fixed rotation turns the body back to the placement's angle.
+    c->getBody()->SetTransform(c->getBody()->GetPosition(), 1);
+    settings().setFixedRotation(true);
+    frame();
+    EXPECT_TRUE(c->getBody()->IsFixedRotation());
+    EXPECT_NEAR(c->getBody()->GetAngle(), -30 * kRadiansPerDegree, 1e-4);
+}
+
 TEST_F(CharacterObjectTest, AirDragTakesItsShareEveryStep) {
     physics->getWorld()->SetGravity(b2Vec2(0, 0));
     settings().setCharacterFriction(engine::Point(0.8f, 1));
