@@ -14,6 +14,7 @@
 #include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPWorldSettings.h"
+#include "model/attributes/KZPAttributeBoolean.h"
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
@@ -726,6 +727,26 @@ TEST_F(CharacterObjectTest, InFixedPositionPlayAMouseJointPullsTheBodyToItsTarge
     c->setMotionControl(true);
     EXPECT_FLOAT_EQ(joint->GetMaxForce(), 10000);
     EXPECT_EQ(c->getTargetPosition(), c->getPosition());
+}
+
+TEST_F(CharacterObjectTest, InFixedPositionPlayTheTargetScrollsAndTheBodyTilts) {
+    physics->getWorld()->SetGravity(b2Vec2(0, 0));
+    settings().setFixedPosition(true);
+    settings().setForcedMovement(true);
+    settings().setGameSpeed(3);
+    settings().setMoveSpeed(2, 2);
+    dynamic_cast<KZPAttributeBoolean*>(asset->getAttributeByName("Auto Tilt"))->setValue(true);
+    KZPObjectAssetCharacter* c = character(500);
+    c->setAxisX(1);
+    const engine::Point start = c->getTargetPosition();
+    setVelocity(c, 20, 0);
+    c->update(kStep);
+    // Direction x move speed and the game speed per 1/60 s, in points.
+    EXPECT_NEAR(c->getTargetPosition().x, start.x + 2 + 3, 1e-3);
+    EXPECT_NEAR(c->getTargetPosition().y, start.y, 1e-3);
+    // Full speed right leans it by 0.6 of a right angle, against the motion.
+    const float tilt = -1.5707964f * 0.6f;
+    EXPECT_NEAR(c->getBody()->GetAngularVelocity(), tilt * 20, 1e-3);
 }
 
 TEST_F(CharacterObjectTest, MovingTheBodyTakesWhatIsJoinedToIt) {
