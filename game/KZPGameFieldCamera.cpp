@@ -5,22 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/KZPInputController.h"
 #include "game/KZPObject.h"
 #include "game/KZPWorldSettings.h"
 #include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelScreenScene.h"
 #include "platform/graphics/Director.h"
 #include "ui/KZAdController.h"
-#include "ui/KZPInputController.h"
 
 namespace {
 
 constexpr float kPhysicsRectMargin = 10;
 
-// What the kill and push edges do to the characters. The controller knows
-// no characters yet: these do nothing until it does.
-void killCharacters(KZPInputController*) {}
-void pushCharacters(KZPInputController*, const engine::Point&) {}
+// What the kill and push edges do to the characters.
+void killCharacters(KZPInputController* input) {
+    if (input) input->killCharacters();
+}
+void pushCharacters(KZPInputController* input, const engine::Point& by) {
+    if (input) input->pushCharacters(by.x, by.y, true);
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "game/KZComponent.h"
 #include "game/KZPAnimationObject.h"
+#include "game/KZPInputController.h"
 #include "model/media/KZModelAnimation.h"
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPWorldSettings.h"
@@ -35,10 +36,17 @@ engine::Point gameplayDirection() {
 }
 
 // Where the characters stand and whether one lives, for waking by distance
-// and the idle sounds: the field's input controller answers these once it
-// knows characters.
-engine::Point charactersCentre() { return engine::Point(); }
-bool hasLiveCharacter() { return true; }
+// and the idle sounds, as the field's input controller knows them; with no
+// controller, as one that was never given a character.
+engine::Point charactersCentre() {
+    KZPInputController* input = KZPInputController::currentSharedController();
+    return input ? input->getCharactersCenter() : engine::Point();
+}
+
+bool hasLiveCharacter() {
+    const KZPInputController* input = KZPInputController::currentSharedController();
+    return !input || input->hasLiveCharacter();
+}
 
 }  // namespace
 
@@ -56,6 +64,8 @@ KZPObjectAsset::KZPObjectAsset(KZModelObjectAsset* model) : model(model) {
 }
 
 KZPObjectAsset::~KZPObjectAsset() {
+    // Spawn triggers reach objects by plain pointer.
+    if (KZPInputController* input = KZPInputController::currentSharedController()) input->unsubscribeObject(this);
     // Removal listeners hear of it even when the object goes without
     // reaching the removed state first.
     if (state != kObjectStateRemoved) KZPObjectAsset::setState(kObjectStateRemoved);

@@ -6,6 +6,7 @@
 #include "game/KZPAnimationObject.h"
 #include "game/KZPDebugDraw.h"
 #include "game/KZPGameFieldCamera.h"
+#include "game/KZPInputController.h"
 #include "game/KZPObjectAsset.h"
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPWorldSettings.h"
@@ -23,7 +24,6 @@
 #include "platform/graphics/Sprite.h"
 #include "progress/ScoreRecords.h"
 #include "progress/SettingsController.h"
-#include "ui/KZPInputController.h"
 #include "ui/KZPScreenNavigator.h"
 #include "ui/KZPScreenUi.h"
 #include "ui/KZPSwitchStates.h"
@@ -68,12 +68,12 @@ int actionOfKey(int code) {
     }
 }
 
-// The characters' side of the controller. It knows no characters yet: a
-// field without characters counts as having a live one.
-engine::Point charactersCentre(KZPInputController*) { return engine::Point(); }
-bool hasLiveCharacter(KZPInputController*) { return true; }
-KZModelComponentHealth* firstCharacterHealthOf(KZPInputController*) { return nullptr; }
-void removeMotorsOf(KZPInputController*, KZPObject*) {}
+// The characters' side of the controller.
+engine::Point charactersCentre(KZPInputController* input) { return input->getCharactersCenter(); }
+bool hasLiveCharacter(KZPInputController* input) { return input->hasLiveCharacter(); }
+KZModelComponentHealth* firstCharacterHealthOf(KZPInputController* input) { return input->getFirstCharacterHealth(); }
+// Before the object's body goes, since its joints go with it.
+void removeMotorsOf(KZPInputController* input, KZPObject* object) { input->removeMotorsOfObjects({object}); }
 
 }  // namespace
 
@@ -111,10 +111,10 @@ KZPScreenScene::~KZPScreenScene() {
     debugLog("KZPScreenScene - deallocated");
     engine::safeRelease(backgroundLayers);
     if (inputController) {
-        if (inputController == KZPInputController::sharedInputController())
+        // The shared slot holds a reference of its own.
+        if (inputController == KZPInputController::currentSharedController())
             KZPInputController::purgeSharedController();
-        else
-            inputController->release();
+        inputController->release();
     }
     if (KZModelScreen* screenModel = getModel())
         if (KZModelSound* music = screenModel->getMusic()) music->stop();

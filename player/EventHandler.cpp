@@ -4,8 +4,8 @@
 #include "model/KZModelGeneralSettings.h"
 #include "player/InputSystem.h"
 #include "player/KeyCodeTable.h"
+#include "game/KZPInputController.h"
 #include "ui/KZPGameScreen.h"
-#include "ui/KZPInputController.h"
 #include "ui/KZPScreen.h"
 #include "ui/KZPScreenNavigator.h"
 
@@ -47,6 +47,9 @@ void handleKeyPressed(int inputCode, const std::string& keyName, unsigned charac
     debugLog(" KeyPressed {%d, %s} Character (%c)", inputCode, keyName.c_str(), static_cast<char>(character));
     const int tool = translateKeyCode(inputCode);
     if (pressKeyButtons(tool, getTopScreen())) return;
+    // The input library holds the keyboard, so the engine never hears the
+    // back key itself.
+    if (tool == kToolEscape) KZPInputController::sharedInputController()->keyBackClicked();
     if (const int action = inputActionForKey(tool))
         KZPInputController::sharedInputController()->actionBegan(action, nullptr);
 }

@@ -3,7 +3,7 @@
 namespace {
 
 // Tool codes of the keys that are not characters.
-constexpr int toolEscape = 16777216, toolTab = 16777217, toolEnter = 16777221, toolInsert = 16777222,
+constexpr int toolEscape = kToolEscape, toolTab = 16777217, toolEnter = 16777221, toolInsert = 16777222,
               toolDelete = 16777223, toolHome = 16777232, toolEnd = 16777233, toolLeft = 16777234,
               toolUp = 16777235, toolRight = 16777236, toolDown = 16777237, toolShift = 16777248,
               toolControl = 16777249, toolAlt = 16777251, toolCapsLock = 16777252, toolF1 = 16777264;

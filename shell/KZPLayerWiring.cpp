@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/KZPAnimationChild.h"
+#include "game/KZPInputController.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
@@ -101,8 +102,21 @@ KZPLayerWiring connectLayers() {
     });
 
     // The game field's animations ask the object factory for their asset
-    // children. (To come from the game field: the shared input controller's
-    // connection.)
+    // children.
     wiring.install(setAnimationChildMaker, KZPObjectFactory::createAnimationChild);
+
+    // The UI's buttons begin, end and fire game actions on the shared input
+    // controller of the moment of each call: game fields replace it.
+    KZPInputActionHooks actions;
+    actions.begin = [](int action, engine::Ref* sender) {
+        KZPInputController::sharedInputController()->actionBegan(action, sender);
+    };
+    actions.end = [](int action, engine::Ref* sender) {
+        KZPInputController::sharedInputController()->actionEnded(action, sender);
+    };
+    actions.fire = [](engine::Ref* sender, int action, unsigned modelId) {
+        KZPInputController::sharedInputController()->fireAction(sender, action, modelId);
+    };
+    wiring.install(setInputActionHooks, std::move(actions));
     return wiring;
 }

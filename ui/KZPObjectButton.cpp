@@ -10,7 +10,7 @@
 #include "platform/actions/Fade.h"
 #include "platform/graphics/Sprite.h"
 #include "progress/ProgressLinks.h"
-#include "ui/KZPInputController.h"
+#include "ui/KZPInputActions.h"
 #include "ui/KZPObjectImage.h"
 #include "ui/KZPPlatformServices.h"
 #include "ui/KZPScreen.h"
@@ -218,8 +218,7 @@ void KZPObjectButtonSwitch::selected() {
     if (stored != switchStateMap.end()) state = stored->second;
     if (buttonModel) playSound(buttonModel->getClickSound());
     state = !state;
-    KZPInputController::sharedInputController()->fireAction(
-        this, state ? kInputActionButtonPress : kInputActionButtonRelease, 0);
+    fireInputAction(this, state ? kInputActionButtonPress : kInputActionButtonRelease, 0);
     storeSwitchState(buttonModel, state);
 }
 

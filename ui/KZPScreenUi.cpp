@@ -12,7 +12,7 @@
 #include "progress/ScoreRecords.h"
 #include "progress/SettingsController.h"
 #include "ui/KZPGameScreen.h"
-#include "ui/KZPInputController.h"
+#include "ui/KZPInputActions.h"
 #include "ui/KZPObjectButton.h"
 #include "ui/KZPPlatformServices.h"
 #include "ui/KZPScreenNavigator.h"
@@ -27,45 +27,30 @@ std::function<void()>& loadingStep() {
 
 KZPScreenNavigator* navigator() { return KZPScreenNavigator::sharedScreenNavigator(); }
 
-KZPInputController* input() { return KZPInputController::sharedInputController(); }
-
-// The control buttons and the controller's handlers for them. The
-// controller is looked up at each press, so a button never holds one that
-// a game field has since dropped.
+// The control buttons and the actions they hold while pressed, from the
+// press to the release, with no sender.
 struct ControlBinding {
     const char* key;
-    void (KZPInputController::*press)(engine::Ref*);
-    void (KZPInputController::*release)(engine::Ref*);
+    int action;
 };
 
 const ControlBinding controlBindings[] = {
-    {"kCharacterJumpButton", &KZPInputController::jumpButtonPressed, &KZPInputController::jumpButtonReleased},
-    {"kCharacterShootButton", &KZPInputController::shootButtonPressed, &KZPInputController::shootButtonReleased},
-    {"kMotorSpinCWButton", &KZPInputController::motorSpinCWButtonPressed,
-     &KZPInputController::motorSpinCWButtonReleased},
-    {"kMotorSpinCCWButton", &KZPInputController::motorSpinCCWButtonPressed,
-     &KZPInputController::motorSpinCCWButtonReleased},
-    {"kCharacterRotateLeftButton", &KZPInputController::rotateLeftButtonPressed,
-     &KZPInputController::rotateLeftButtonReleased},
-    {"kCharacterRotateRightButton", &KZPInputController::rotateRightButtonPressed,
-     &KZPInputController::rotateRightButtonReleased},
-    {"kCharacterMoveRightButton", &KZPInputController::moveRightButtonPressed,
-     &KZPInputController::moveRightButtonReleased},
-    {"kCharacterMoveLeftButton", &KZPInputController::moveLeftButtonPressed,
-     &KZPInputController::moveLeftButtonReleased},
-    {"kCharacterMoveUpButton", &KZPInputController::moveUpButtonPressed, &KZPInputController::moveUpButtonReleased},
-    {"kCharacterMoveDownButton", &KZPInputController::moveDownButtonPressed,
-     &KZPInputController::moveDownButtonReleased},
+    {"kCharacterJumpButton", kInputActionJump},
+    {"kCharacterShootButton", kInputActionShoot},
+    {"kMotorSpinCWButton", kInputActionMotorCW},
+    {"kMotorSpinCCWButton", kInputActionMotorCCW},
+    {"kCharacterRotateLeftButton", kInputActionRotateLeft},
+    {"kCharacterRotateRightButton", kInputActionRotateRight},
+    {"kCharacterMoveRightButton", kInputActionRight},
+    {"kCharacterMoveLeftButton", kInputActionLeft},
+    {"kCharacterMoveUpButton", kInputActionUp},
+    {"kCharacterMoveDownButton", kInputActionDown},
 };
-
-engine::MenuCallback onController(void (KZPInputController::*handler)(engine::Ref*)) {
-    return [handler](engine::Ref* sender) { (input()->*handler)(sender); };
-}
 
 void bindInputActionButton(KZPObjectButton* button, engine::Ref* target) {
     button->setPressReleaseTarget(
-        target, [](engine::Ref* sender) { input()->actionBegan(kInputActionButtonPress, sender); },
-        [](engine::Ref* sender) { input()->actionEnded(kInputActionButtonRelease, sender); });
+        target, [](engine::Ref* sender) { beginInputAction(kInputActionButtonPress, sender); },
+        [](engine::Ref* sender) { endInputAction(kInputActionButtonRelease, sender); });
 }
 
 }  // namespace
@@ -129,8 +114,12 @@ bool KZPScreenUi::init() {
 
 void KZPScreenUi::bindInputButtons() {
     for (KZPObjectButton* button : getButtonsByKey("kInputControllerActionButton")) bindInputActionButton(button, this);
-    for (const ControlBinding& binding : controlBindings)
-        setButtonInputTarget(binding.key, this, onController(binding.press), onController(binding.release));
+    for (const ControlBinding& binding : controlBindings) {
+        const int action = binding.action;
+        setButtonInputTarget(
+            binding.key, this, [action](engine::Ref*) { beginInputAction(action, nullptr); },
+            [action](engine::Ref*) { endInputAction(action, nullptr); });
+    }
 }
 
 void KZPScreenUi::bindInputActionButtons() {

@@ -6,6 +6,7 @@
 #include "model/attributes/KZPAttributeKey.h"
 #include "platform/base/Log.h"
 #include "player/EventHandler.h"
+#include "player/KeyCodeTable.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KZPObjectButton.h"
 
@@ -74,4 +75,51 @@ TEST_F(EventHandlerTest, AKeyBoundToAButtonOnTheTopScreenPressesItInstead) {
     handleKeyReleased(203, "Left");
     EXPECT_FALSE(b->isSelected());
     EXPECT_TRUE(held().empty());
+}
+
+// Menu, then Second over it, whose one button is bound to the key given.
+class EscapeKeyTest : public EventHandlerTest {
+protected:
+    void showSecondOverMenu(int closeKey) {
+        KZModelScreen* menu = screen("Menu");
+        KZModelScreen* second = screen("Second");
+        button(menu, "Next");
+        close = button(second, "Close", "kNoAction", closeKey);
+        KZNodeUI* menuNode = uiNode(menu);
+        link(startNode(), "Load", menuNode);
+        link(menuNode, "Next", uiNode(second));
+        ASSERT_TRUE(navigator()->pushLinkedUi("Load"));
+        ASSERT_TRUE(navigator()->pushLinkedUi("Next"));
+        shown = showCurrentScene();
+        ASSERT_EQ(shownKey(), "Second");
+        ASSERT_EQ(getTopScreen(), shown);
+    }
+    static void escape() {
+        handleKeyPressed(1, "Escape", 27);
+        handleKeyReleased(1, "Escape");
+        runFrames(8);
+    }
+
+    KZModelObjectButton* close = nullptr;
+    KZPScreen* shown = nullptr;
+};
+
+TEST_F(EscapeKeyTest, AnEscapeNoButtonTakesIsTheBackKeyOfTheRunningScreen) {
+    ASSERT_NO_FATAL_FAILURE(showSecondOverMenu(-1));
+    engine::ScopedLogCapture log;
+    escape();
+    EXPECT_TRUE(log.contains("key Back CLCIKED"));
+    EXPECT_TRUE(log.contains("[KZPScreenUi] keyBackClicked"));
+    EXPECT_EQ(shownKey(), "Menu") << "the screen went back";
+}
+
+TEST_F(EscapeKeyTest, AnEscapeBoundToAButtonOfTheInnermostScreenIsThatButtons) {
+    ASSERT_NO_FATAL_FAILURE(showSecondOverMenu(kToolEscape));
+    engine::ScopedLogCapture log;
+    handleKeyPressed(1, "Escape", 27);
+    EXPECT_TRUE(dynamic_cast<KZPObjectButton*>(shown->getObjectForModel(close))->isSelected());
+    handleKeyReleased(1, "Escape");
+    runFrames(8);
+    EXPECT_FALSE(log.contains("key Back CLCIKED"));
+    EXPECT_EQ(shownKey(), "Second");
 }

@@ -263,6 +263,19 @@ TEST_F(PlayerRun, AClickAndTheBoundKeyReachTheSecondScreenAndBackReturns) {
     EXPECT_NE(text.find("KeyReleased {b}"), std::string::npos);
 }
 
+TEST_F(PlayerRun, EscapeIsTheBackKeyOfAScreenWithoutAButtonForIt) {
+    REQUIRE_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForShot(showsMainMenu)) << log();
+    press("s");
+    ASSERT_TRUE(waitForShot(showsSettings)) << log();
+
+    press("Escape");
+    ASSERT_TRUE(waitForLog("key Back CLCIKED")) << log();
+    ASSERT_TRUE(waitForShot(showsMainMenu)) << log();
+    EXPECT_NE(log().find("[KZPScreenUi] keyBackClicked"), std::string::npos);
+}
+
 TEST_F(PlayerRun, TheWindowModeIsSavedAndTheNextLaunchStartsInIt) {
     REQUIRE_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(start());

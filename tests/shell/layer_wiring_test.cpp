@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "game/KZPAnimationChild.h"
+#include "game/KZPInputController.h"
 #include "game/KZPObjectAsset.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPWorldSettings.h"
@@ -136,6 +139,40 @@ TEST_F(LayerWiringTest, AnimationsGetTheirAssetChildrenFromTheObjectFactory) {
     wiring.disconnect();
     EXPECT_EQ(makeAnimationChild(model, false), nullptr);
     KZPObjectFactory::setMaker("TestPlacedAsset", std::move(previous));
+    engine::AutoreleasePool::sharedPool().drain();
+}
+
+TEST_F(LayerWiringTest, TheUisActionsReachTheSharedInputControllerOfTheMoment) {
+    wiring = connectLayers();
+    std::vector<std::string> heard;
+    const auto listen = [&heard](KZPInputController* input, const std::string& who) {
+        for (int action : {kInputActionButtonPress, kInputActionButtonRelease}) {
+            KZPActionSubscription subscription;
+            subscription.action = action;
+            subscription.target = &heard;
+            subscription.callback = [&heard, who, action](engine::Ref*) {
+                heard.push_back(who + " " + std::to_string(action));
+            };
+            input->subscribeAction(subscription);
+        }
+    };
+    listen(KZPInputController::sharedInputController(), "first");
+    beginInputAction(kInputActionLeft, nullptr);
+    EXPECT_EQ(KZPInputController::sharedInputController()->getHeldActions(), std::list<int>{kInputActionLeft});
+    endInputAction(kInputActionLeft, nullptr);
+    beginInputAction(kInputActionButtonPress, nullptr);
+    fireInputAction(nullptr, kInputActionButtonRelease, 0);
+
+    KZPInputController* field = KZPInputController::create();  // a game field's own
+    listen(field, "field");
+    endInputAction(kInputActionButtonRelease, nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 11", "first 12", "field 12"}));
+
+    wiring.disconnect();
+    heard.clear();
+    beginInputAction(kInputActionButtonPress, nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{}) << "unconnected, actions go nowhere";
+    KZPInputController::purgeSharedController();
     engine::AutoreleasePool::sharedPool().drain();
 }
 

@@ -31,7 +31,7 @@
 #include "shell/KZPLayerWiring.h"
 #include "tests/model/ModelFixture.h"
 #include "ui/KZPGameScreen.h"
-#include "ui/KZPInputController.h"
+#include "game/KZPInputController.h"
 #include "ui/KZPObjectButton.h"
 #include "ui/KZPScreenNavigator.h"
 #include "ui/KZPScreenUi.h"
