@@ -126,32 +126,26 @@ KZPInputController::~KZPInputController() {
 
 // Actions
 
-void KZPInputController::actionBegan(int action, engine::Ref* sender) {
-    if (isDirection(action)) {
-        heldActions.push_back(action);
-        applyDirection(getDirection());
-    } else if (isMotor(action)) {
-        heldActions.push_back(action);
-        applyMotorSpeeds();
-    } else {
-        characterEffect(action, true);
-    }
-    callSubscribers(action, sender);
-    setSpawnTriggers(action, true);
-}
+void KZPInputController::actionBegan(int action, engine::Ref* sender) { runAction(action, sender, true); }
 
-void KZPInputController::actionEnded(int action, engine::Ref* sender) {
-    if (isDirection(action)) {
-        heldActions.remove(action);
-        applyDirection(getDirection());
-    } else if (isMotor(action)) {
-        heldActions.remove(action);
-        applyMotorSpeeds();
+void KZPInputController::actionEnded(int action, engine::Ref* sender) { runAction(action, sender, false); }
+
+void KZPInputController::runAction(int action, engine::Ref* sender, bool began) {
+    if (isDirection(action) || isMotor(action)) {
+        // A release lets go of every press of the action.
+        if (began)
+            heldActions.push_back(action);
+        else
+            heldActions.remove(action);
+        if (isDirection(action))
+            applyDirection(getDirection());
+        else
+            applyMotorSpeeds();
     } else {
-        characterEffect(action, false);
+        characterEffect(action, began);
     }
     callSubscribers(action, sender);
-    setSpawnTriggers(action, false);
+    setSpawnTriggers(action, began);
 }
 
 void KZPInputController::characterEffect(int action, bool began) {

@@ -165,6 +165,7 @@ public:
     void motorSpinCCWButtonReleased(engine::Ref*) { actionEnded(kInputActionMotorCCW, nullptr); }
 
 private:
+    void runAction(int action, engine::Ref* sender, bool began);
     // The press or release effect of actions 5-8.
     void characterEffect(int action, bool began);
     void applyMotorSpeeds();
