@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/KZPAnimationObject.h"
+#include "game/KZPInputController.h"
 #include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
@@ -167,6 +168,7 @@ KZPObject* KZPObjectAssetCharacter::createForPlacement(KZModel* placed) {
         KZPObjectFactory::characterModelFor(dynamic_cast<KZModelObjectAsset*>(placed)));
     if (!model) return nullptr;
     auto* character = new KZPObjectAssetCharacter(model);
+    KZPInputController::sharedInputController()->addCharacter(character);
     debugLog("character created");
     return character;
 }
@@ -560,6 +562,7 @@ void KZPObjectAssetCharacter::setState(int value) {
             if (shootSound) shootSound->finishLoop();
             break;
         case kObjectStateRemoved: {
+            if (KZPInputController* input = KZPInputController::currentSharedController()) input->removeCharacter(this);
             engine::ChildrenSnapshot children(*this);
             for (engine::Node* child : children)
                 if (auto* object = dynamic_cast<KZPObject*>(child)) object->setState(kObjectStateRemoved);
@@ -572,6 +575,9 @@ void KZPObjectAssetCharacter::setState(int value) {
 }
 
 void KZPObjectAssetCharacter::startDying() {
+    // No character shoots on, nor does the gun.
+    if (KZPInputController* input = KZPInputController::currentSharedController())
+        input->actionEnded(kInputActionShoot, nullptr);
     KZPObjectAssetCharacter::setMoveDirection(0, 0);
     KZModelAnimation* defeated = characterModel ? characterModel->getDefeatedAnimation() : nullptr;
     if (defeated && !defeatedAnimation) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "game/KZPInputController.h"
 #include "game/KZPObjectAssetCharacter.h"
 #include "game/KZPObjectFactory.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/classes/KZModelAssetCharacter.h"
+#include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/media/KZModelPolygon.h"
 #include "progress/SettingsController.h"
 #include "tests/game/FieldFixture.h"
+#include "tests/game/GameFixture.h"
+#include "ui/KZPInputActions.h"
 
 namespace {
 
@@ -38,6 +43,26 @@ protected:
         return made;
     }
 
+    // A 2000 point wide floor whose top is at y.
+    TestObject* floor(KZPScreenScene* on, float top) {
+        auto* obstacle = create<KZModelAssetObstacle>("KZModelAssetObstacle");
+        obstacle->getCollisionShape()->setBox(engine::Size(2000, 100), engine::Point());
+        auto* model = create<KZModelObjectAssetUnit>("KZModelObjectAssetUnit");
+        model->setAsset(obstacle);
+        model->setPosition({0, top - 50});
+        auto* made = engine::autoreleased(new TestObject(model));
+        made->collisionMode = 1;
+        on->getGameLayer()->addChild(made, 0);
+        made->setGameLayer(on->getGameLayer());
+        made->createBody(on->getWorld(), true);
+        return made;
+    }
+    // Frames until the character stands, a few seconds' worth at most.
+    static bool land(KZPObjectAssetCharacter* c) {
+        for (int i = 0; i < 300 && !c->isGrounded(); ++i) runFrames(1);
+        return c->isGrounded();
+    }
+
     KZModelAssetCharacter* asset = nullptr;
 };
 
@@ -52,6 +77,77 @@ TEST_F(CharacterFieldTest, DyingFlashesAndShakesTheField) {
     c->setState(kObjectStateDying);
     EXPECT_FLOAT_EQ(on->getFlashLeft(), 0.5f);
     EXPECT_FLOAT_EQ(on->getShake(), 0.25f);
+}
+
+TEST_F(CharacterFieldTest, KeysAndTheGamePadSteerTheCharacterThroughTheFieldsController) {
+    KZPScreenScene* on = startField();
+    ASSERT_NE(on, nullptr);
+    settings()->setGravity(engine::Point(0, -10));
+    on->getWorld()->getWorld()->SetGravity(b2Vec2(0, -10));
+    floor(on, 100);
+    KZPObjectAssetCharacter* c = character(on, {300, 125});
+    ASSERT_NE(c, nullptr);
+    settings()->setMoveSpeed(5, 0);
+    settings()->setUpForce(engine::Point(0, 5));
+    settings()->setUpForceDuration(0.25f);
+    settings()->setUpForceCounter(1);
+    settings()->setUpForceFromGround(true);
+    KZPInputController* input = on->getInputController();
+    ASSERT_EQ(input->getCharacters().size(), 1u);
+    ASSERT_TRUE(land(c));
+
+    // Right held: it runs right at the move speed.
+    const float startX = c->getPosition().x;
+    input->actionBegan(kInputActionRight, nullptr);
+    EXPECT_EQ(c->getState(), kObjectStateMove);
+    runFrames(30);
+    EXPECT_GT(c->getPosition().x, startX + 40);
+    EXPECT_NEAR(c->getBody()->GetLinearVelocity().x, 5, 0.01f);
+    input->actionEnded(kInputActionRight, nullptr);
+    EXPECT_EQ(c->getState(), kObjectStateIdle);
+
+    // Pad button 0 jumps, once, from the ground.
+    const float groundY = c->getPosition().y;
+    input->gamepadButtonPressed(0);
+    EXPECT_EQ(c->getState(), kObjectStateJump);
+    runFrames(10);
+    EXPECT_GT(c->getPosition().y, groundY + 10);
+    input->gamepadButtonReleased(0);
+    input->gamepadButtonPressed(0);
+    EXPECT_EQ(c->getJumpCount(), 1);
+    input->gamepadButtonReleased(0);
+    ASSERT_TRUE(land(c));
+
+    // Axis 1 steers left; button 1 shoots.
+    const float beforeLeft = c->getPosition().x;
+    input->gamepadAxisMoved(-32768, 1);
+    EXPECT_FLOAT_EQ(c->getMoveDirection().x, -1);
+    runFrames(30);
+    EXPECT_LT(c->getPosition().x, beforeLeft - 40);
+    input->gamepadAxisMoved(0, 1);
+    input->gamepadButtonPressed(1);
+    EXPECT_EQ(c->getState(), kObjectStateShooting);
+    input->gamepadButtonReleased(1);
+    EXPECT_EQ(c->getState(), kObjectStateIdle);
+}
+
+TEST_F(CharacterFieldTest, TheKillEdgeRemovesCharactersWithoutADefeatedAnimation) {
+    KZPScreenScene* on = startField();
+    ASSERT_NE(on, nullptr);
+    KZPObjectAssetCharacter* first = character(on, {300, 300});
+    KZPObjectAssetCharacter* second = character(on, {500, 300});
+    ASSERT_TRUE(first && second);
+    KZPInputController* input = on->getInputController();
+    ASSERT_EQ(input->getCharacters().size(), 2u);
+    first->retain();
+    second->retain();
+    input->killCharacters();
+    EXPECT_EQ(first->getState(), kObjectStateRemoved);
+    EXPECT_EQ(second->getState(), kObjectStateRemoved);
+    EXPECT_TRUE(input->getCharacters().empty());
+    EXPECT_FALSE(input->hasLiveCharacter());
+    first->release();
+    second->release();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "game/KZPAnimationObject.h"
 #include "game/KZPFixedStep.h"
+#include "game/KZPInputController.h"
 #include "game/KZPObjectAssetCharacter.h"
 #include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
@@ -47,6 +48,7 @@ protected:
         engine::AudioEngine::purgeSharedAudioEngine();
         KZPSettingsController::purgeSharedSettingsController();
         KZPWorldSettings::purgeSharedWorldSettings();
+        KZPInputController::purgeSharedController();
         physics->getWorld()->SetGravity(b2Vec2(0, -10));
         asset = create<KZModelAssetCharacter>("KZModelAssetCharacter");
         asset->getCollisionShape()->setBox(engine::Size(20, 40), engine::Point());
@@ -66,6 +68,7 @@ protected:
         world.setGameSpeed(0);
     }
     void TearDown() override {
+        KZPInputController::purgeSharedController();
         GameFixture::TearDown();
         KZPWorldSettings::purgeSharedWorldSettings();
         KZPSettingsController::purgeSharedSettingsController();
@@ -103,6 +106,7 @@ protected:
     }
     // Objects and their bodies go at once.
     void clearField() {
+        KZPInputController::sharedInputController()->reset();
         layer->removeAllChildrenWithCleanup(true);
         engine::AutoreleasePool::sharedPool().drain();
     }
@@ -157,6 +161,12 @@ TEST_F(CharacterObjectTest, TheFactoryMakesACharacterFromAPlacedCharacter) {
     EXPECT_TRUE(c->hasType(kObjectTypeCharacter));
     EXPECT_EQ(c->getCollisionMode(), 1);
     EXPECT_EQ(c->getDestroyMode(), 2);
+    // Steered from its making until its removal.
+    const auto& steered = KZPInputController::sharedInputController()->getCharacters();
+    ASSERT_EQ(steered.size(), 1u);
+    EXPECT_EQ(steered.front(), c);
+    c->setState(kObjectStateRemoved);
+    EXPECT_TRUE(steered.empty());
 }
 
 TEST_F(CharacterObjectTest, TheFactoryMakesNoCharacterWhoseOutlineGivesNoBody) {
