@@ -17,14 +17,6 @@ namespace {
 
 constexpr float kPhysicsRectMargin = 10;
 
-// What the kill and push edges do to the characters.
-void killCharacters(KZPInputController* input) {
-    if (input) input->killCharacters();
-}
-void pushCharacters(KZPInputController* input, const engine::Point& by) {
-    if (input) input->pushCharacters(by.x, by.y, true);
-}
-
 }  // namespace
 
 KZPGameFieldCamera* KZPGameFieldCamera::create() {
@@ -83,7 +75,7 @@ void KZPGameFieldCamera::update(float dt) {
                 component = 0;
                 break;
             case kFrameEdgeKill:
-                killCharacters(inputController);
+                if (inputController) inputController->killCharacters();
                 excess = engine::Point();
                 break;
             default:
@@ -94,7 +86,7 @@ void KZPGameFieldCamera::update(float dt) {
         if (excess.x > 0) applyEdge(kFrameEdgeRight, true);
         if (excess.y > 0) applyEdge(kFrameEdgeTop, false);
         if (excess.x < 0) applyEdge(kFrameEdgeLeft, true);
-        if (std::hypot(push.x, push.y) > 0) pushCharacters(inputController, push);
+        if (std::hypot(push.x, push.y) > 0 && inputController) inputController->pushCharacters(push.x, push.y, false);
     }
     const engine::Point scrolled = getPosition();
     setPosition(engine::Point(scrolled.x - followFactor * excess.x, scrolled.y - followFactor * excess.y));

@@ -68,13 +68,6 @@ int actionOfKey(int code) {
     }
 }
 
-// The characters' side of the controller.
-engine::Point charactersCentre(KZPInputController* input) { return input->getCharactersCenter(); }
-bool hasLiveCharacter(KZPInputController* input) { return input->hasLiveCharacter(); }
-KZModelComponentHealth* firstCharacterHealthOf(KZPInputController* input) { return input->getFirstCharacterHealth(); }
-// Before the object's body goes, since its joints go with it.
-void removeMotorsOf(KZPInputController* input, KZPObject* object) { input->removeMotorsOfObjects({object}); }
-
 }  // namespace
 
 void setAnimationsPaused(engine::Node* node, bool value) {
@@ -185,7 +178,8 @@ bool KZPScreenScene::init() {
     };
     fixedStep.beforeRemoval = [this](KZPObject* object) {
         removeMirror(object);
-        removeMotorsOf(inputController, object);
+        // Before the object's body goes, since its joints go with it.
+        inputController->removeMotorsOfObjects({object});
     };
     fixedStep.rampGameSpeed = [this](float) { rampGameSpeed(); };
     fixedStep.addDistanceScores = [this](float) {
@@ -246,7 +240,7 @@ void KZPScreenScene::update(float dt) {
 }
 
 void KZPScreenScene::runFrame(float dt) {
-    gameLayer->setFocusPoint(charactersCentre(inputController));
+    gameLayer->setFocusPoint(inputController->getCharactersCenter());
     gameLayer->update(kFixedStep);
     world->step(worldSettings()->getSimulationTimeScale() / 60, kVelocityIterations, kPositionIterations);
     fixedUpdate(kFixedStep);
@@ -272,7 +266,7 @@ void KZPScreenScene::rampGameSpeed() {
 }
 
 void KZPScreenScene::addDistanceScores(float forward) {
-    if (forward <= 0 || !hasLiveCharacter(inputController)) return;
+    if (forward <= 0 || !inputController->hasLiveCharacter()) return;
     const float amount = forward * worldSettings()->getScoreMultiplier();
     scoreRecords[""].distance.add(amount);
     currentWorldScoreRecord().distance.add(amount);
@@ -308,17 +302,15 @@ void KZPScreenScene::shake(float t) {
 }
 
 void KZPScreenScene::checkDeath(float dt) {
-    if (hasLiveCharacter(inputController)) return;
+    if (inputController->hasLiveCharacter()) return;
     speedSlowdown = kDeathSlowdown;
     if (uiLayer) uiLayer->setButtonsEnabled(false);
     gameOverDelay -= dt;
     if (gameOverDelay < 0 && !gameOver) applyLivesRule();
 }
 
-KZModelComponentHealth* KZPScreenScene::firstCharacterHealth() const { return firstCharacterHealthOf(inputController); }
-
 void KZPScreenScene::applyLivesRule() {
-    if (KZModelComponentHealth* health = firstCharacterHealth()) {
+    if (KZModelComponentHealth* health = inputController->getFirstCharacterHealth()) {
         const int lives = health->getLivesLeft();
         if (lives >= 2) {
             health->setLivesLeft(lives - 1);

@@ -184,7 +184,6 @@ private:
     void addDistanceScores(float forward);
     void setAnimationsPausedOnField(bool value);
     void unpause();
-    KZModelComponentHealth* firstCharacterHealth() const;
 
     KZPGameFieldCamera* gameLayer = nullptr;  // a child
     KZModelGeneralSettings* generalSettings = nullptr;
