@@ -422,6 +422,30 @@ TEST_F(CharacterObjectTest, TheJumpVelocityLastsItsTimeoutUnlessReleased) {
     }
 }
 
+TEST_F(CharacterObjectTest, LandingSoundsUnlessDying) {
+    struct Case {
+        const char* what;
+        bool dying;
+        bool sounds;
+    } cases[] = {
+        {"alive", false, true},
+        {"dying", true, false},
+    };
+    setAnimation("Defeated Animation", animation());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clearField();
+        KZModelSound* ground = sound();
+        setSound("Ground Collision", ground);
+        floor(0);
+        KZPObjectAssetCharacter* c = character(5);
+        if (k.dying) c->setState(kObjectStateDying);
+        ASSERT_TRUE(land(c));
+        EXPECT_EQ(c->getJumpCount(), 0);
+        EXPECT_EQ(ground->getAudioId() != -1, k.sounds);
+    }
+}
+
 TEST_F(CharacterObjectTest, LandingWithABounceForceBouncesInTheNextStep) {
     settings().setBounceForce(engine::Point(0, 10));
     floor(0);
