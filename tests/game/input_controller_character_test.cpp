@@ -22,16 +22,6 @@ namespace {
 
 using Flag = KZPObjectAssetCharacter::InputFlag;
 
-// A character that leaves the controller once removed.
-class LeavingCharacter : public KZPObjectAssetCharacter {
-public:
-    using KZPObjectAssetCharacter::KZPObjectAssetCharacter;
-    void setState(int value) override {
-        KZPObjectAssetCharacter::setState(value);
-        if (getState() == kObjectStateRemoved) KZPInputController::sharedInputController()->removeCharacter(this);
-    }
-};
-
 class InputCharacterTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -68,9 +58,9 @@ protected:
         return model;
     }
     // A controlled character on the game layer.
-    template <class Kind = KZPObjectAssetCharacter>
-    Kind* character(const engine::Point& position, int zOrder = 0, KZModelAssetCharacter* of = nullptr) {
-        auto* made = engine::autoreleased(new Kind(placedCharacter(position, of ? of : asset)));
+    KZPObjectAssetCharacter* character(const engine::Point& position, int zOrder = 0,
+                                       KZModelAssetCharacter* of = nullptr) {
+        auto* made = engine::autoreleased(new KZPObjectAssetCharacter(placedCharacter(position, of ? of : asset)));
         layer->addChild(made, zOrder);
         made->setGameLayer(layer);
         input()->addCharacter(made);
@@ -175,15 +165,16 @@ TEST_F(InputCharacterTest, InFixedPositionPlayTheTargetsCountAndThePushMovesThem
 
 TEST_F(InputCharacterTest, TheKillEdgeKillsEveryCharacterEvenOnesThatLeaveAtOnce) {
     KZModelAssetCharacter* noDefeat = characterAsset(false);
-    auto* first = character<LeavingCharacter>({0, 0}, 0, noDefeat);
-    auto* second = character<LeavingCharacter>({50, 0}, 0, noDefeat);
+    // Without a defeated animation a dying character is removed at once and
+    // leaves the controller.
+    KZPObjectAssetCharacter* first = character({0, 0}, 0, noDefeat);
+    KZPObjectAssetCharacter* second = character({50, 0}, 0, noDefeat);
     KZPObjectAssetCharacter* stays = character({100, 0});
-    auto* third = character<LeavingCharacter>({150, 0}, 0, noDefeat);
-    for (KZPObjectAssetCharacter* each : std::vector<KZPObjectAssetCharacter*>{first, second, stays, third})
-        each->setInvincible(true);
+    KZPObjectAssetCharacter* third = character({150, 0}, 0, noDefeat);
+    for (KZPObjectAssetCharacter* each : {first, second, stays, third}) each->setInvincible(true);
     // Nothing else holds the leaving ones: they go with the controller's
     // reference unless the walk keeps them.
-    for (LeavingCharacter* each : {first, second, third}) each->removeFromParentAndCleanup(true);
+    for (KZPObjectAssetCharacter* each : {first, second, third}) each->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::sharedPool().drain();
 
     input()->killCharacters();
