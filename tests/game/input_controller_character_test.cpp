@@ -163,6 +163,31 @@ TEST_F(InputCharacterTest, InFixedPositionPlayTheTargetsCountAndThePushMovesThem
         EXPECT_EQ(each->getTargetPosition(), engine::Point(40, 60));
 }
 
+TEST_F(InputCharacterTest, InNormalPlayThePushAndThePlacingMoveTheBodies) {
+    KZPObjectAssetCharacter* first = character({100, 100});
+    KZPObjectAssetCharacter* gone = character({300, 100});
+    for (KZPObjectAssetCharacter* each : {first, gone}) each->createBody(physics, false);
+    dying(gone);
+    const auto bodyAt = [](const KZPObjectAssetCharacter* c) {
+        const b2Vec2 p = c->getBody()->GetPosition();
+        return engine::Point(p.x / kMetresPerPoint, p.y / kMetresPerPoint);
+    };
+
+    input()->pushCharacters(10, -20, false);
+    EXPECT_NEAR(bodyAt(first).x, 110, 0.01);
+    EXPECT_NEAR(bodyAt(first).y, 80, 0.01);
+    EXPECT_NEAR(bodyAt(gone).x, 300, 0.01) << "the dying are not pushed";
+
+    input()->placeCharacters(engine::Point(40, 60));
+    for (KZPObjectAssetCharacter* each : {first, gone}) {
+        EXPECT_NEAR(bodyAt(each).x, 40, 0.01);
+        EXPECT_NEAR(bodyAt(each).y, 60, 0.01);
+        EXPECT_EQ(each->getTargetPosition(), engine::Point(40, 60));
+    }
+    EXPECT_NEAR(first->getPositionX(), 40, 0.01) << "one update puts the node on its body";
+    EXPECT_NEAR(first->getPositionY(), 60, 0.01);
+}
+
 TEST_F(InputCharacterTest, TheKillEdgeKillsEveryCharacterEvenOnesThatLeaveAtOnce) {
     KZModelAssetCharacter* noDefeat = characterAsset(false);
     // Without a defeated animation a dying character is removed at once and
