@@ -15,8 +15,8 @@
 
 namespace {
 
-// Characters of a 20 x 40 asset on the field, controlled by its controller;
-// a dying one shows its defeated animation and stays dying.
+// Characters of a 20 x 40 asset on the field, which join its controller
+// when made; a dying one shows its defeated animation and stays dying.
 class FieldLivesTest : public FieldFixture {
 protected:
     void SetUp() override {
@@ -44,7 +44,7 @@ protected:
         on->getGameLayer()->addChild(made, 0);
         made->setGameLayer(on->getGameLayer());
         made->createBody(on->getWorld(), true);
-        on->getInputController()->addCharacter(made);
+        EXPECT_EQ(on->getInputController()->getCharacters().back(), made) << "it joined the field's controller";
         return made;
     }
     KZModelComponentHealth* health(float lives) {
