@@ -259,6 +259,7 @@ protected:
 };
 
 TEST_F(FieldPauseTest, ThePauseButtonShowsThePauseScreenAndItsBackButtonResumes) {
+    frames(paused, 0, 0, 3);
     tap(onUi(pauseButton));
     runFrames(1);
     EXPECT_TRUE(made->isPaused());
@@ -267,8 +268,8 @@ TEST_F(FieldPauseTest, ThePauseButtonShowsThePauseScreenAndItsBackButtonResumes)
     EXPECT_FALSE(worldRuns());
 
     tap(onUi(backButton));
-    runFrames(1);
-    EXPECT_FALSE(made->isPaused()) << "the HUD was shown during play";
+    runFrames(10);
+    EXPECT_FALSE(made->isPaused()) << "the HUD was shown during play, once the pause screen closed";
     EXPECT_EQ(made->getUiLayer()->getModel(), hud);
     EXPECT_TRUE(worldRuns());
 }
