@@ -10,15 +10,9 @@
 
 namespace engine {
 
-ChildrenSnapshot::ChildrenSnapshot(const std::vector<Node*>& children) : nodes(children) {
-    for (Node* node : nodes) node->retain();
-}
+ChildrenSnapshot::ChildrenSnapshot(const std::vector<Node*>& children) : RefSnapshot<Node>(children) {}
 
-ChildrenSnapshot::ChildrenSnapshot(const Node& node) : ChildrenSnapshot(node.children) {}
-
-ChildrenSnapshot::~ChildrenSnapshot() {
-    for (Node* node : nodes) node->release();
-}
+ChildrenSnapshot::ChildrenSnapshot(const Node& node) : RefSnapshot<Node>(node.children) {}
 
 Node::Node() : scheduler(Scheduler::sharedScheduler()), actionManager(ActionManager::sharedManager()) {}
 
@@ -281,10 +275,11 @@ void Node::visit() {
     stack.push();
     transform();
     ChildrenSnapshot snapshot(children);
-    std::size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->zOrder < 0; ++i) snapshot[i]->visit();
+    auto next = snapshot.begin();
+    const auto last = snapshot.end();
+    for (; next != last && (*next)->zOrder < 0; ++next) (*next)->visit();
     draw();
-    for (; i < snapshot.size(); ++i) snapshot[i]->visit();
+    for (; next != last; ++next) (*next)->visit();
     stack.pop();
 }
 

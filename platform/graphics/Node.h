@@ -15,6 +15,7 @@
 #include "platform/base/Color.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
+#include "platform/base/RefSnapshot.h"
 #include "platform/base/Scheduler.h"
 #include "platform/graphics/Transform.h"
 
@@ -25,23 +26,13 @@ class ActionManager;
 class Node;
 
 // The children of a node at one moment, each retained until the snapshot
-// goes.
-class ChildrenSnapshot {
+// goes (see platform/base/RefSnapshot.h: made on the stack, allocation-free
+// once warm).
+class ChildrenSnapshot : public RefSnapshot<Node> {
 public:
     explicit ChildrenSnapshot(const std::vector<Node*>& children);
     // The children of that node as they are now.
     explicit ChildrenSnapshot(const Node& node);
-    ~ChildrenSnapshot();
-    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
-    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
-
-    std::vector<Node*>::const_iterator begin() const { return nodes.begin(); }
-    std::vector<Node*>::const_iterator end() const { return nodes.end(); }
-    std::size_t size() const { return nodes.size(); }
-    Node* operator[](std::size_t i) const { return nodes[i]; }
-
-private:
-    std::vector<Node*> nodes;
 };
 
 // A node's children for reading, as getChildren() gives them. A walk over
