@@ -40,33 +40,53 @@ std::shared_ptr<Scheduler::TargetState> Scheduler::stateFor(Ref* target, bool pa
     return state;
 }
 
-void Scheduler::removeEntry(const EntryPtr& entry) {
-    if (entry->removed) return;
-    entry->removed = true;
-    auto& list = entry->isUpdate ? updates : timers;
-    list.erase(std::find(list.begin(), list.end(), entry));
-    if (--entry->state->entries == 0) targets.erase(entry->target);
+void Scheduler::removeEntry(Entry& entry) {
+    if (entry.removed) return;
+    entry.removed = true;
+    erasePending = true;
+    if (--entry.state->entries == 0) targets.erase(entry.target);
+}
+
+void Scheduler::eraseRemoved() {
+    if (updating || !erasePending) return;
+    erasePending = false;
+    const auto removed = [](const EntryPtr& entry) { return entry->removed; };
+    updates.erase(std::remove_if(updates.begin(), updates.end(), removed), updates.end());
+    timers.erase(std::remove_if(timers.begin(), timers.end(), removed), timers.end());
+    addedUpdates.erase(std::remove_if(addedUpdates.begin(), addedUpdates.end(), removed), addedUpdates.end());
+}
+
+bool Scheduler::matchesUpdate(const Entry& entry, const Ref* target) const {
+    return !entry.removed && entry.target == target;
 }
 
 void Scheduler::scheduleUpdateForTarget(Ref* target, int priority, bool paused) {
     if (!target) return;
-    for (const auto& entry : updates)
-        if (entry->target == target) return;
+    for (const auto* list : {&updates, &addedUpdates})
+        for (const auto& entry : *list)
+            if (matchesUpdate(*entry, target)) return;
     auto entry = std::make_shared<Entry>();
     entry->target = target;
     entry->isUpdate = true;
     entry->priority = priority;
     entry->state = stateFor(target, paused);
+    if (updating) {
+        addedUpdates.push_back(std::move(entry));
+        return;
+    }
     auto at = std::upper_bound(updates.begin(), updates.end(), priority,
                                [](int p, const EntryPtr& e) { return p < e->priority; });
     updates.insert(at, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdateForTarget(Ref* target) {
-    for (const auto& entry : updates) {
-        if (entry->target == target) {
-            removeEntry(EntryPtr(entry));
-            return;
+    for (auto* list : {&updates, &addedUpdates}) {
+        for (const auto& entry : *list) {
+            if (matchesUpdate(*entry, target)) {
+                removeEntry(*entry);
+                eraseRemoved();
+                return;
+            }
         }
     }
 }
@@ -74,7 +94,7 @@ void Scheduler::unscheduleUpdateForTarget(Ref* target) {
 Scheduler::Entry* Scheduler::findTimer(const Ref* target, SelSchedule selector,
                                        const std::string& key) const {
     for (const auto& entry : timers) {
-        if (entry->target != target) continue;
+        if (entry->removed || entry->target != target) continue;
         if (selector ? entry->selector == selector : (!entry->selector && entry->key == key))
             return entry.get();
     }
@@ -116,12 +136,9 @@ void Scheduler::schedule(ScheduleCallback callback, Ref* target, const std::stri
 }
 
 void Scheduler::unscheduleTimer(const Ref* target, SelSchedule selector, const std::string& key) {
-    for (const auto& entry : timers) {
-        if (entry->target != target) continue;
-        if (selector ? entry->selector == selector : (!entry->selector && entry->key == key)) {
-            removeEntry(EntryPtr(entry));
-            return;
-        }
+    if (Entry* entry = findTimer(target, selector, key)) {
+        removeEntry(*entry);
+        eraseRemoved();
     }
 }
 
@@ -143,18 +160,16 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     if (!targets.count(target)) return;
-    std::vector<EntryPtr> doomed;
-    for (const auto& entry : updates)
-        if (entry->target == target) doomed.push_back(entry);
-    for (const auto& entry : timers)
-        if (entry->target == target) doomed.push_back(entry);
-    for (const auto& entry : doomed) removeEntry(entry);
+    for (auto* list : {&updates, &addedUpdates, &timers})
+        for (const auto& entry : *list)
+            if (entry->target == target) removeEntry(*entry);
+    eraseRemoved();
 }
 
 void Scheduler::unscheduleAll() {
-    std::vector<EntryPtr> doomed(updates);
-    doomed.insert(doomed.end(), timers.begin(), timers.end());
-    for (const auto& entry : doomed) removeEntry(entry);
+    for (auto* list : {&updates, &addedUpdates, &timers})
+        for (const auto& entry : *list) removeEntry(*entry);
+    eraseRemoved();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
@@ -181,35 +196,54 @@ void Scheduler::call(Entry& entry, float dt) {
     else if (entry.selector)
         (target->*entry.selector)(dt);
     else {
-        ScheduleCallback callback = entry.callback;  // survives its own unscheduling
-        callback(dt);
+        // Held here while it runs: it may schedule its own key anew, which
+        // replaces the entry's callable.
+        ScheduleCallback running = std::move(entry.callback);
+        entry.callback = nullptr;
+        running(dt);
+        if (!entry.callback) entry.callback = std::move(running);
     }
     target->release();
 }
 
 void Scheduler::update(float dt) {
-    const std::vector<EntryPtr> frameUpdates(updates);
-    for (const auto& entry : frameUpdates) {
-        if (entry->removed || entry->state->paused) continue;
-        call(*entry, dt);
+    // Entries stay where they are meanwhile: removed ones are only marked,
+    // new timers go at the end of their list and new updates aside.
+    ++updating;
+    const std::size_t updateCount = updates.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        Entry& entry = *updates[i];
+        if (entry.removed || entry.state->paused) continue;
+        call(entry, dt);
     }
 
-    const std::vector<EntryPtr> frameTimers(timers);
-    for (const auto& entry : frameTimers) {
-        if (entry->removed || entry->state->paused) continue;
-        entry->accumulated += dt;
-        if (entry->accumulated < entry->nextIn) continue;
-        const float elapsed = entry->accumulated;
+    const std::size_t timerCount = timers.size();
+    for (std::size_t i = 0; i < timerCount; ++i) {
+        Entry& entry = *timers[i];
+        if (entry.removed || entry.state->paused) continue;
+        entry.accumulated += dt;
+        if (entry.accumulated < entry.nextIn) continue;
+        const float elapsed = entry.accumulated;
         // Keep the remainder so that calls do not drift, but never catch up
         // on missed calls after a long frame.
-        entry->accumulated -= entry->nextIn;
-        if (entry->accumulated >= entry->interval) entry->accumulated = 0;
-        entry->nextIn = entry->interval;
-        ++entry->fired;
-        const bool last = entry->repeat != repeatForever && entry->fired > entry->repeat;
+        entry.accumulated -= entry.nextIn;
+        if (entry.accumulated >= entry.interval) entry.accumulated = 0;
+        entry.nextIn = entry.interval;
+        ++entry.fired;
+        const bool last = entry.repeat != repeatForever && entry.fired > entry.repeat;
         if (last) removeEntry(entry);
-        call(*entry, elapsed);
+        call(entry, elapsed);
     }
+    if (--updating > 0) return;
+
+    for (EntryPtr& entry : addedUpdates) {
+        if (entry->removed) continue;
+        auto at = std::upper_bound(updates.begin(), updates.end(), entry->priority,
+                                   [](int p, const EntryPtr& e) { return p < e->priority; });
+        updates.insert(at, std::move(entry));
+    }
+    addedUpdates.clear();
+    eraseRemoved();
 }
 
 }  // namespace engine

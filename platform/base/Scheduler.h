@@ -96,15 +96,25 @@ private:
     using EntryPtr = std::shared_ptr<Entry>;
 
     std::shared_ptr<TargetState> stateFor(Ref* target, bool paused);
-    void removeEntry(const EntryPtr& entry);
+    // Marks the entry removed; the lists let go of removed entries once no
+    // update is under way.
+    void removeEntry(Entry& entry);
+    void eraseRemoved();
+    bool matchesUpdate(const Entry& entry, const Ref* target) const;
     Entry* findTimer(const Ref* target, SelSchedule selector, const std::string& key) const;
     Entry* timerFor(Ref* target, SelSchedule selector, const std::string& key, bool paused);
     void unscheduleTimer(const Ref* target, SelSchedule selector, const std::string& key);
     static void configureTimer(Entry& entry, float interval, unsigned repeat, float delay);
     static void call(Entry& entry, float dt);
 
+    // An update walks the lists by index up to their lengths when it began,
+    // so nothing is copied; per-frame updates added meanwhile wait in
+    // addedUpdates, since they would move the others in the sorted list.
     std::vector<EntryPtr> updates;  // sorted by priority, stable
     std::vector<EntryPtr> timers;   // in the order scheduled
+    std::vector<EntryPtr> addedUpdates;
+    int updating = 0;  // nested updates under way
+    bool erasePending = false;
     std::unordered_map<const Ref*, std::shared_ptr<TargetState>> targets;
 };
 

@@ -179,4 +179,70 @@ TEST_F(SchedulerTest, TargetMayReleaseItselfFromItsCallback) {
     EXPECT_FALSE(scheduler.hasEntries(owned));
 }
 
+TEST_F(SchedulerTest, AKeyedCallbackMayScheduleOrDropItsOwnKeyWhileItRuns) {
+    struct Case {
+        const char* what;
+        std::function<void(Scheduler&, Log&, Probe*)> change;  // done by the first call
+        Log next;                                            // the frame after it
+    };
+    const Case cases[] = {
+        {"schedules its key anew",
+         [](Scheduler& s, Log& log, Probe* p) {
+             s.schedule([&log](float) { log.push_back("new"); }, p, "k", 0, Scheduler::repeatForever, 0,
+                                  false);
+         },
+         {"new"}},
+        {"unschedules its key", [](Scheduler& s, Log&, Probe* p) { s.unschedule("k", p); }, {}},
+        {"unschedules its target", [](Scheduler& s, Log&, Probe* p) { s.unscheduleAllForTarget(p); }, {}},
+        {"schedules its key anew, then unschedules it",
+         [](Scheduler& s, Log& log, Probe* p) {
+             s.schedule([&log](float) { log.push_back("new"); }, p, "k", 0, Scheduler::repeatForever, 0,
+                                  false);
+             s.unschedule("k", p);
+         },
+         {}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        Probe* a = probe("a");
+        bool first = true;
+        // Long enough to live on the heap: reading it after the change
+        // reads freed memory if the running callable went with its entry.
+        const std::string text = "the callable that is running now";
+        scheduler.schedule(
+            [&, a, text](float) {
+                if (first) {
+                    first = false;
+                    item.change(scheduler, log, a);
+                }
+                log.push_back(text);
+            },
+            a, "k", 0, Scheduler::repeatForever, 0, false);
+        EXPECT_EQ(run(1, 0.1f), (Log{text}));
+        EXPECT_EQ(run(1, 0.1f), item.next);
+        scheduler.unscheduleAllForTarget(a);
+    }
+}
+
+TEST_F(SchedulerTest, UpdatesScheduledDuringAFrameJoinByPriorityFromTheNext) {
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    Probe* c = probe("c");
+    Probe* d = probe("d");
+    scheduler.scheduleUpdateForTarget(a, 0, false);
+    bool changed = false;
+    a->onUpdate = [&] {
+        if (changed) return;
+        changed = true;
+        scheduler.scheduleUpdateForTarget(b, 0, false);   // after a, same priority
+        scheduler.scheduleUpdateForTarget(c, -1, false);  // before a
+        scheduler.scheduleUpdateForTarget(d, 1, false);
+        scheduler.unscheduleUpdateForTarget(d);  // gone before it ever ran
+        scheduler.scheduleUpdateForTarget(c, 5, false);  // already there: stays at -1
+    };
+    EXPECT_EQ(run(1, 0.1f), (Log{"a.update"}));
+    EXPECT_EQ(run(1, 0.1f), (Log{"c.update", "a.update", "b.update"}));
+    EXPECT_FALSE(scheduler.hasEntries(d));
+}
+
 }  // namespace
