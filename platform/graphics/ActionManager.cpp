@@ -4,6 +4,7 @@
 
 #include "platform/actions/Action.h"
 #include "platform/base/Log.h"
+#include "platform/base/RefSnapshot.h"
 #include "platform/base/Scheduler.h"
 #include "platform/graphics/Node.h"
 
@@ -38,6 +39,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         elements.push_back(std::make_unique<Element>(Element{target, {}, paused}));
         element = elements.back().get();
         byTarget[target] = element;
+        ++elementsVersion;
     }
     element->actions.push_back(action);  // takes the reference above
     action->managedTarget = target;
@@ -55,6 +57,7 @@ void ActionManager::removeAt(Element* element, std::size_t index) {
 void ActionManager::dropIfEmpty(Element* element) {
     if (!element->actions.empty()) return;
     byTarget.erase(element->target);
+    ++elementsVersion;
     elements.erase(std::find_if(elements.begin(), elements.end(),
                                 [element](const std::unique_ptr<Element>& e) { return e.get() == element; }));
 }
@@ -122,27 +125,27 @@ bool ActionManager::isTargetPaused(Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    std::vector<Node*> targets;
-    targets.reserve(elements.size());
-    for (const auto& element : elements) {
-        element->target->retain();
-        targets.push_back(element->target);
-    }
-    for (Node* target : targets) {
-        Element* element = find(target);
+    // The frame's targets and each one's actions are held for the walk, on
+    // the shared snapshot stack (no copies of the lists).
+    const unsigned frameVersion = elementsVersion;
+    RefSnapshot<Node> targets(elements, [](const std::unique_ptr<Element>& element) { return element->target; });
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        Node* target = targets[t];
+        Element* element = elementsVersion == frameVersion ? elements[t].get() : find(target);
         if (!element || element->paused) continue;
-        std::vector<Action*> actions = element->actions;
-        for (Action* action : actions) action->retain();
+        unsigned seen = elementsVersion;
+        RefSnapshot<Action> actions(element->actions);
         for (Action* action : actions) {
-            element = find(target);
+            if (elementsVersion != seen) {
+                element = find(target);
+                seen = elementsVersion;
+            }
             if (!element || element->paused) break;
             if (action->managedTarget != target) continue;  // taken off by an earlier action
             action->step(dt);
             if (action->managedTarget == target && action->isDone()) removeAction(action);
         }
-        for (Action* action : actions) action->release();
     }
-    for (Node* target : targets) target->release();
 }
 
 }  // namespace engine

@@ -63,6 +63,9 @@ private:
 
     std::vector<std::unique_ptr<Element>> elements;  // in order of first action
     std::unordered_map<Node*, Element*> byTarget;
+    // Changes whenever an element comes or goes: until it does, an element
+    // found once stays valid and need not be looked up again.
+    unsigned elementsVersion = 0;
 };
 
 }  // namespace engine
