@@ -56,7 +56,7 @@ public:
 
     unsigned getId() const { return id; }
     std::string getClassName() const { return className; }
-    bool hasClassName(const std::string& name) const { return className == name; }
+    bool hasClassName(std::string_view name) const { return className == name; }
     std::string getName() const;
     KZPAttributeString* getNameAttribute() const { return nameAttribute; }
     bool isDisabled() const { return disabled; }

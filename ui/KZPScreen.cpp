@@ -9,6 +9,7 @@
 #include "model/media/KZModelSound.h"
 #include "model/media/KZModelSpriteContainer.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/base/RefSnapshot.h"
 #include "platform/graphics/Director.h"
 #include "platform/graphics/Scene.h"
 #include "platform/graphics/Sprite.h"
@@ -163,15 +164,8 @@ void KZPScreen::update(float dt) {
             setScreenState(kIdle);
 
         // A node may remove others (or itself) while updating.
-        std::vector<engine::Node*> nodes;
-        for (const auto& entry : objects) {
-            entry.second->retain();
-            nodes.push_back(entry.second);
-        }
-        for (engine::Node* node : nodes) {
-            node->update(dt);
-            node->release();
-        }
+        const engine::RefSnapshot<engine::Node> nodes(objects, [](const auto& entry) { return entry.second; });
+        for (engine::Node* node : nodes) node->update(dt);
     }
     if (uiReshowTimer > 0) {
         uiReshowTimer -= dt;

@@ -32,11 +32,14 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::drain() {
+    std::vector<Ref*> batch;
     while (!objects.empty()) {
-        std::vector<Ref*> batch;
         batch.swap(objects);
         for (Ref* object : batch) object->release();
+        batch.clear();
     }
+    // The next frame's objects go into the storage of this one's.
+    if (batch.capacity() > objects.capacity()) objects.swap(batch);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
