@@ -10,10 +10,29 @@
 #include "model/classes/KZModelObjectImage.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelPolygon.h"
+#include "model/KZLinkedModel.h"
+#include "model/classes/KZModelObjectAsset.h"
+#include "model/media/KZModelSound.h"
+#include "platform/audio/AudioEngine.h"
 #include "progress/SettingsController.h"
+#include "tests/support/TestSupport.h"
 #include "tests/game/FieldFixture.h"
 
 namespace {
+
+// A placed asset whose kind has an idle sound.
+class SoundingPlacement : public KZModelObjectAsset {
+public:
+    SoundingPlacement() : KZModelObjectAsset("TestSoundingPlacement") {}
+    KZModel* clone() override { return finishClone(new SoundingPlacement()); }
+    KZModelSound* getIdleSound() const override { return sound.get(); }
+    KZLinkedModel<KZModelSound> sound;
+};
+
+class SoundingObject : public KZPObjectAsset {
+public:
+    SoundingObject(KZModelObjectAsset* model, int kind) : KZPObjectAsset(model) { type = kind; }
+};
 
 // Characters of a 20 x 40 asset on the field, which join its controller
 // when made; a dying one shows its defeated animation and stays dying.
@@ -152,6 +171,48 @@ TEST_F(FieldLivesTest, TheCameraFollowsPushesAndKillsTheCharactersThroughTheCont
         engine::Director::sharedDirector()->purgeScenes();
         navigator()->reset();
     }
+}
+
+TEST_F(FieldLivesTest, OnceTheGameIsOverTheIdleSoundsOfUnitsAndPowerupsFadeOut) {
+    testsupport::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    engine::AudioEngine::purgeSharedAudioEngine();
+    controller->registerFactory("TestSoundingPlacement", [] { return new SoundingPlacement(); });
+    create<KZModelGeneralSettings>("KZModelGeneralSettings");
+    KZPScreenScene* on = startField();
+    ASSERT_NE(on, nullptr);
+    const engine::Size window = engine::Director::sharedDirector()->getWinSize();
+    const auto sounding = [&](int kind) {
+        auto* sound = create<KZModelSound>("KZModelSound");
+        sound->setFileFormat("wav");
+        data.write("data/sounds/KZModelSound_ID" + std::to_string(sound->getId()) + ".wav",
+                   testsupport::constantWav(44100 * 30));
+        auto* model = create<SoundingPlacement>("TestSoundingPlacement");
+        model->sound.set(sound);
+        model->setPosition(engine::Point(window.width / 2, window.height / 2));
+        auto* made = engine::autoreleased(new SoundingObject(model, kind));
+        on->getGameLayer()->addChild(made, 0);
+        made->setGameLayer(on->getGameLayer());
+        return made;
+    };
+    SoundingObject* unit = sounding(kObjectTypeUnit);
+    SoundingObject* powerup = sounding(kObjectTypePowerup);
+    SoundingObject* effect = sounding(kObjectTypeEffect);
+    KZPObjectAssetCharacter* who = character(on, {300, 300});
+    ASSERT_NE(who, nullptr);
+    runFrames(1);
+    for (SoundingObject* object : {unit, powerup, effect}) ASSERT_GE(object->getIdleSoundChannel(), 0);
+
+    who->setState(kObjectStateDying);
+    for (int i = 0; i < 240 && !on->isGameOver(); ++i) runFrames(1, 0.25f);
+    ASSERT_TRUE(on->isGameOver());
+    const int effectChannel = effect->getIdleSoundChannel();
+    ASSERT_GE(effectChannel, 0) << "it faded by the fixed steps so far only";
+    for (int i = 0; i < 5; ++i) runFrames(1, 0.25f);
+    EXPECT_EQ(unit->getIdleSoundChannel(), -1) << "faded out in the frames' real time";
+    EXPECT_EQ(powerup->getIdleSoundChannel(), -1);
+    EXPECT_EQ(effect->getIdleSoundChannel(), effectChannel) << "only units and powerups fade while over";
+    on->getGameLayer()->removeAllChildrenWithCleanup(true);
+    engine::AudioEngine::purgeSharedAudioEngine();
 }
 
 }  // namespace
