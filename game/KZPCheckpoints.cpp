@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/KZModelController.h"
+#include "model/attributes/KZPAttributeBoolean.h"
 #include "model/classes/KZModelLevelSection.h"
+#include "platform/base/Numbers.h"
+#include "progress/ProgressLinks.h"
+#include "progress/SettingsController.h"
 
 namespace {
 
@@ -76,4 +81,17 @@ void restartScoresFromUi() {
 void restartScoresFromButton() {
     zeroRecord(currentWorldScoreRecord());
     wholeRunRecord().restoreCheckpoint();
+}
+
+void refillPowerupsAtStart() {
+    KZModelController* models = KZModelController::sharedModelController();
+    KZPSettingsController* settings = KZPSettingsController::sharedSettingsController();
+    for (KZModel* button : models->getModelsOfClass("KZModelObjectButtonPowerup")) {
+        auto* refill = dynamic_cast<KZPAttributeBoolean*>(button->getAttributeByName("Refill At Start"));
+        if (!refill || !refill->getValue() || !linkedScreenOfChild(button)) continue;
+        KZModel* powerup = models->getModelById(engine::parseUnsigned(modelAttributeText(button, "Action")));
+        if (!powerup) continue;
+        const int maxRefill = engine::floatToInt(modelAttributeFloat(button, "Max Refill"));
+        if (settings->getInventory(powerup) < maxRefill) settings->setInventory(powerup, maxRefill);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The checkpoint and score records of saved progress as the game field
-// keeps them in step with checkpoints and restarts. A restart from a UI
+// The saved progress as the game field keeps it: the checkpoint and score
+// records in step with checkpoints and restarts, and the powerups that a
+// new run refills. A restart from a UI
 // screen ends the world's run: what it added to the whole run is taken off
 // again. The field's own restart button only rolls the whole run back to
 // its last checkpoint.
@@ -31,3 +32,7 @@ void restoreScoreCheckpoints();
 // field's restart button.
 void restartScoresFromUi();
 void restartScoresFromButton();
+
+// Every powerup button on a screen that refills at the start tops its
+// powerup (the one its Action names) up to its Max Refill.
+void refillPowerupsAtStart();

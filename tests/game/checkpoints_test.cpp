@@ -9,6 +9,11 @@
 #include "platform/base/Ref.h"
 #include "progress/ProgressLinks.h"
 #include "progress/ScoreRecords.h"
+#include "progress/SettingsController.h"
+#include "model/attributes/KZPAttributeBoolean.h"
+#include "model/attributes/KZPAttributeFloat.h"
+#include "model/attributes/KZPAttributeString.h"
+#include "tests/model/ModelFixture.h"
 
 namespace {
 
@@ -149,6 +154,73 @@ TEST_F(CheckpointsTest, BothRecordsTakeAndRestoreTheirSnapshots) {
     restoreScoreCheckpoints();
     EXPECT_EQ(scoreRecords[""].points.current, 9);
     EXPECT_EQ(scoreRecords["Forest"].points.current, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A powerup button with the refill keys, on a screen when asked.
+class RefillButton : public TestModel {
+public:
+    RefillButton() : TestModel("KZModelObjectButtonPowerup") {
+        action = addAttribute<KZPAttributeString>("Action");
+        maxRefill = addAttribute<KZPAttributeFloat>("Max Refill");
+        refillAtStart = addAttribute<KZPAttributeBoolean>("Refill At Start");
+    }
+    KZPAttributeString* action;
+    KZPAttributeFloat* maxRefill;
+    KZPAttributeBoolean* refillAtStart;
+    bool onScreen = true;
+};
+
+class RefillTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        controller->registerFactory("KZModelObjectButtonPowerup", [] { return new RefillButton(); });
+        savedLinks = std::exchange(progressLinks(), KZPProgressLinks());
+        progressLinks().screenOfChild = [this](KZModel* model) -> KZModel* {
+            auto* button = dynamic_cast<RefillButton*>(model);
+            return button && button->onScreen ? screen : nullptr;
+        };
+        screen = create<TestModel>("TestModel");
+        KZPSettingsController::purgeSharedSettingsController();
+    }
+    void TearDown() override {
+        KZPSettingsController::purgeSharedSettingsController();
+        progressLinks() = std::move(savedLinks);
+        ModelFixture::TearDown();
+    }
+    RefillButton* button(KZModel* powerup, float maxRefill, bool atStart) {
+        auto* made = create<RefillButton>("KZModelObjectButtonPowerup");
+        made->action->setValue(std::to_string(powerup->getId()));
+        made->maxRefill->setValue(maxRefill);
+        made->refillAtStart->setValue(atStart);
+        return made;
+    }
+
+    KZModel* screen = nullptr;
+    KZPProgressLinks savedLinks;
+};
+
+TEST_F(RefillTest, PowerupsThatRefillAtTheStartAreToppedUpToTheirMost) {
+    KZPSettingsController* settings = KZPSettingsController::sharedSettingsController();
+    KZModel* low = create<TestModel>("TestModel");
+    KZModel* full = create<TestModel>("TestModel");
+    KZModel* notAtStart = create<TestModel>("TestModel");
+    KZModel* offScreen = create<TestModel>("TestModel");
+    button(low, 3, true);
+    button(full, 3, true);
+    button(notAtStart, 3, false);
+    button(offScreen, 3, true)->onScreen = false;
+    settings->setInventory(low, 1);
+    settings->setInventory(full, 5);
+    refillPowerupsAtStart();
+    EXPECT_EQ(settings->getInventory(low), 3);
+    EXPECT_EQ(settings->getInventory(full), 5);
+    EXPECT_EQ(settings->getInventory(notAtStart), 0);
+    EXPECT_EQ(settings->getInventory(offScreen), 0);
 }
 
 }  // namespace
