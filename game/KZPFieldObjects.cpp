@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "game/KZPLevelSections.h"
 #include "game/KZPObjectAsset.h"
+#include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
+#include "model/classes/KZModelObject.h"
 #include "model/classes/KZModelObjectAssetPowerup.h"
 
 namespace {
@@ -117,4 +120,34 @@ bool placeAtSpawner(engine::Node* object, const engine::Node* spawner, const eng
     if (std::isnan(t.tx) || std::isnan(t.ty)) return false;
     placeFromTransform(object, t, std::atan2(-t.b, t.a) * kDegreesPerRadian);
     return true;
+}
+
+KZPObject* createObjectAtNode(KZModel* model, const engine::Node* node, engine::Node* gameLayer,
+                              KZPPhysicsWorld* world) {
+    KZPObject* object = KZPObjectFactory::createObject(model);
+    if (!object || !gameLayer) return nullptr;
+    object->setPosition(engine::Point());
+    auto* placed = dynamic_cast<KZModelObject*>(model);
+    gameLayer->addChild(object, placed ? placed->getZDepth() : 0);
+    placeAtNode(object, node);
+    object->setGameLayer(gameLayer);
+    if (auto* asset = dynamic_cast<KZPObjectAsset*>(object)) asset->createBody(world, true);
+    object->update(0);
+    return object;
+}
+
+void runTeleports(std::vector<KZPTeleportRecord>& queue, engine::Node* gameLayer, KZPPhysicsWorld* world) {
+    // Made objects may queue again; they go next time.
+    std::vector<KZPTeleportRecord> due;
+    due.swap(queue);
+    for (KZPTeleportRecord& record : due) {
+        KZPObject* made = createObjectAtNode(record.object->getModel(), record.destination, gameLayer, world);
+        if (!made) continue;
+        if (b2Body* body = made->getBody()) {
+            body->SetLinearDamping(record.linearDamping);
+            body->SetLinearVelocity(record.linearVelocity);
+            if (record.linearVelocity.x != 0 || record.linearVelocity.y != 0) body->SetAwake(true);
+        }
+        made->copyComponentStates(*record.object);
+    }
 }

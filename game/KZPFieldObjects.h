@@ -4,11 +4,14 @@
 // powerup or the game's end kills, the active powerup of a kind, the magnet,
 // and where objects made again at a node or by a spawner stand.
 #include <string>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 
+class KZModel;
 class KZPObject;
 class KZPPhysicsWorld;
+class KZPTeleportRecord;
 namespace engine {
 class Node;
 }
@@ -43,3 +46,11 @@ void placeAtNode(engine::Node* object, const engine::Node* destination);
 // The object takes the spawner's place in the game layer; false, leaving the
 // object as it was, when that place is no number.
 bool placeAtSpawner(engine::Node* object, const engine::Node* spawner, const engine::Node* gameLayer);
+
+// A new object of the model on the game layer at the node's place (at the
+// layer's origin without a node), with its body and a first update.
+KZPObject* createObjectAtNode(KZModel* model, const engine::Node* node, engine::Node* gameLayer,
+                              KZPPhysicsWorld* world);
+// Every queued object is made again at its destination, moving on as it
+// moved; the queue is emptied.
+void runTeleports(std::vector<KZPTeleportRecord>& queue, engine::Node* gameLayer, KZPPhysicsWorld* world);

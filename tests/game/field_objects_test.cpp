@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "game/KZComponent.h"
 #include "game/KZPFieldObjects.h"
+#include "game/KZPLevelSections.h"
+#include "game/KZPObjectFactory.h"
 #include "model/classes/KZModelObjectAssetPowerup.h"
 #include "tests/game/GameFixture.h"
 
@@ -197,6 +202,91 @@ TEST_F(FieldObjectsTest, ASpawnedObjectStartsWhereItsSpawnerIsInTheGameLayer) {
     EXPECT_EQ(unplaced->getPosition(), engine::Point(5, 5));
     layer->removeAllChildrenWithCleanup(true);
     layer->setPosition(engine::Point());
+}
+
+}  // namespace
+
+namespace {
+
+// A placed asset's object with a dynamic body, as the factory would make a
+// unit that moves.
+class MovingObject : public TestObject {
+public:
+    using TestObject::TestObject;
+    void createBody(KZPPhysicsWorld* world, bool onlyWhenNeeded) override {
+        TestObject::createBody(world, onlyWhenNeeded);
+        if (getBody()) world->setType(getBody(), b2_dynamicBody);
+    }
+};
+
+class TeleportTest : public FieldObjectsTest {
+protected:
+    // The class name that a plain placed asset's model carries.
+    static constexpr const char* kPlacedClass = "KZModelObject";
+
+    void SetUp() override {
+        FieldObjectsTest::SetUp();
+        savedMaker = KZPObjectFactory::setMaker(kPlacedClass, [](KZModel* model) -> KZPObject* {
+            auto* made = new MovingObject(static_cast<KZModelObjectAsset*>(model));
+            made->collisionMode = 1;
+            made->addComponent(std::make_unique<KZComponent>());
+            return made;
+        });
+    }
+    void TearDown() override {
+        KZPObjectFactory::setMaker(kPlacedClass, std::move(savedMaker));
+        FieldObjectsTest::TearDown();
+    }
+    KZPObjectFactory::Maker savedMaker;
+};
+
+TEST_F(TeleportTest, AnObjectMadeAtANodeStandsThereWithItsBody) {
+    KZModelObjectAsset* model = placed({0, 0});
+    model->setZDepth(7);
+    engine::Node* exit = engine::Node::create();
+    exit->setPosition(engine::Point(200, 40));
+    KZPObject* made = createObjectAtNode(model, exit, layer, physics);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getParent(), layer);
+    EXPECT_EQ(made->getZOrder(), 7);
+    EXPECT_EQ(made->getGameLayer(), layer);
+    ASSERT_NE(made->getBody(), nullptr);
+    EXPECT_NEAR(made->getBody()->GetPosition().x, 200 * kMetresPerPoint, 1e-4);
+    EXPECT_NEAR(made->getBody()->GetPosition().y, 40 * kMetresPerPoint, 1e-4);
+
+    KZPObject* atOrigin = createObjectAtNode(placed({300, 300}), nullptr, layer, physics);
+    ASSERT_NE(atOrigin, nullptr);
+    EXPECT_EQ(atOrigin->getPosition(), engine::Point());
+    EXPECT_EQ(createObjectAtNode(create<KZModelObjectAssetPowerup>("KZModelObjectAssetPowerup"), exit, layer, physics),
+              nullptr);
+}
+
+TEST_F(TeleportTest, ATeleportedObjectMovesOnAsItMovedWithItsComponentStates) {
+    auto* leaving = static_cast<KZPObject*>(KZPObjectFactory::createObject(placed({10, 10})));
+    layer->addChild(leaving, 0);
+    leaving->setGameLayer(layer);
+    static_cast<KZPObjectAsset*>(leaving)->createBody(physics, true);
+    leaving->getBody()->SetLinearDamping(0.7f);
+    leaving->getBody()->SetLinearVelocity(b2Vec2(3, -2));
+    leaving->getComponents()[0]->setEnabled(false);
+    engine::Node* exit = engine::Node::create();
+    exit->setPosition(engine::Point(500, 0));
+
+    std::vector<KZPTeleportRecord> queue;
+    queue.emplace_back(static_cast<KZPObjectAsset*>(leaving), exit);
+    leaving->removeFromParentAndCleanup(true);  // the teleport takes it off the field
+    runTeleports(queue, layer, physics);
+    EXPECT_TRUE(queue.empty());
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    auto* arrived = dynamic_cast<KZPObject*>(layer->getChildren()[0]);
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_NE(arrived->getBody(), nullptr);
+    EXPECT_FLOAT_EQ(arrived->getBody()->GetLinearDamping(), 0.7f);
+    EXPECT_FLOAT_EQ(arrived->getBody()->GetLinearVelocity().x, 3);
+    EXPECT_FLOAT_EQ(arrived->getBody()->GetLinearVelocity().y, -2);
+    EXPECT_TRUE(arrived->getBody()->IsAwake());
+    EXPECT_FALSE(arrived->getComponents()[0]->isEnabled());
+    EXPECT_NEAR(arrived->getPositionX(), 500, 1e-4);
 }
 
 }  // namespace
