@@ -8,6 +8,7 @@
 
 #include "game/KZPObjectAsset.h"
 #include "model/KZHelpers.h"
+#include "model/KZModelController.h"
 #include "model/classes/KZModelLevelSection.h"
 #include "platform/base/Containers.h"
 
@@ -63,6 +64,22 @@ bool searchSectionsAhead(float distance, const KZPSectionPick& pick, const KZPSe
         }
     }
     return false;
+}
+
+std::vector<KZPPlacedCharacter> initialCharactersOfScene(int sectionId) {
+    std::vector<KZPPlacedCharacter> characters;
+    auto* section = sectionId > 0 ? KZModelController::sharedModelController()->getModelById<KZModelLevelSection>(
+                                        static_cast<unsigned>(sectionId), "KZModelLevelSection")
+                                  : nullptr;
+    if (!section) return characters;
+    for (KZModelLevelSection* initial : KZModelLevelSection::getSectionsOfScreen(section->getParentScreenId())) {
+        if (!initial->isInitSection()) continue;
+        for (KZModelObject* model : initial->getChildren()) {
+            if (model->hasClassName("KZModelObjectAssetCharacter") && !model->isHidden())
+                characters.push_back({model, static_cast<int>(initial->getId())});
+        }
+    }
+    return characters;
 }
 
 KZPSectionQueueEntry::KZPSectionQueueEntry(KZModelLevelSection* section, const engine::Point& offset)

@@ -46,6 +46,15 @@ using KZPSectionPick = std::function<KZModelLevelSection*(float distance)>;
 using KZPSectionTry = std::function<bool(KZModelLevelSection* section, float distance)>;
 bool searchSectionsAhead(float distance, const KZPSectionPick& pick, const KZPSectionTry& place);
 
+// The characters placed in the initial sections of the scene that holds
+// the section of that id, each with its section's id; none without such a
+// section. Hidden ones are left out.
+struct KZPPlacedCharacter {
+    KZModelObject* model;
+    int sectionId;
+};
+std::vector<KZPPlacedCharacter> initialCharactersOfScene(int sectionId);
+
 // A placed section waiting for its objects. It holds the objects made so
 // far, for its linkers, until the last of them is made.
 class KZPSectionQueueEntry {

@@ -242,4 +242,39 @@ TEST_F(LevelSectionsTest, TheSearchAheadStopsBeyondAMillionPoints) {
     EXPECT_FLOAT_EQ(last, 1000000);
 }
 
+TEST_F(LevelSectionsTest, TheCharactersOfTheInitialSectionsOfTheSectionsScene) {
+    auto character = [this](KZModelLevelSection* holder, bool hidden = false) {
+        auto* model = create<KZModelObject>("KZModelObjectAssetCharacter");
+        static_cast<KZPAttributeBoolean*>(model->getAttributeByName("Hidden"))->setValue(hidden);
+        holder->appendChild(model);
+        return model;
+    };
+    KZModelLevelSection* start = section(0, -1);
+    start->setParentScreenId(5);
+    start->setInitSection(true);
+    KZModelObject* runner = character(start);
+    character(start, true);
+    start->appendChild(create<KZModelObjectAsset>("KZModelObjectAsset"));
+    KZModelLevelSection* later = section(0, -1);
+    later->setParentScreenId(5);
+    character(later);
+    KZModelLevelSection* secondStart = section(0, -1);
+    secondStart->setParentScreenId(5);
+    secondStart->setInitSection(true);
+    KZModelObject* partner = character(secondStart);
+    KZModelLevelSection* elsewhere = section(0, -1);
+    elsewhere->setParentScreenId(6);
+    elsewhere->setInitSection(true);
+    character(elsewhere);
+
+    const std::vector<KZPPlacedCharacter> found = initialCharactersOfScene(static_cast<int>(later->getId()));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].model, runner);
+    EXPECT_EQ(found[0].sectionId, static_cast<int>(start->getId()));
+    EXPECT_EQ(found[1].model, partner);
+    EXPECT_EQ(found[1].sectionId, static_cast<int>(secondStart->getId()));
+    EXPECT_TRUE(initialCharactersOfScene(0).empty());
+    EXPECT_TRUE(initialCharactersOfScene(static_cast<int>(runner->getId())).empty());
+}
+
 }  // namespace
