@@ -7,7 +7,11 @@
 #include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
 #include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelObjectAssetPowerup.h"
+#include "platform/menu/Menu.h"
+#include "ui/KZPObjectButton.h"
+#include "ui/KZPScreen.h"
 
 namespace {
 
@@ -150,4 +154,17 @@ void runTeleports(std::vector<KZPTeleportRecord>& queue, engine::Node* gameLayer
         }
         made->copyComponentStates(*record.object);
     }
+}
+
+engine::Node* createFieldButton(KZModelObjectButton* model, KZPScreen* screen) {
+    KZPObjectButton* button = KZPObjectButton::createWithModel(model, screen);
+    if (!button) return nullptr;
+    if (screen) button->setTarget(screen, [screen](engine::Ref* sender) { screen->buttonPressed(sender); });
+    button->update(0);
+    engine::Menu* menu = engine::Menu::create(model->isBlockTouch());
+    menu->setAnchorPoint(engine::Point(0, 0));
+    menu->setPosition(engine::Point(0, 0));
+    menu->setTag(KZPScreen::kMenuTag);
+    menu->addChild(button, 0);
+    return menu;
 }

@@ -9,6 +9,8 @@
 #include "platform/base/Geometry.h"
 
 class KZModel;
+class KZModelObjectButton;
+class KZPScreen;
 class KZPObject;
 class KZPPhysicsWorld;
 class KZPTeleportRecord;
@@ -54,3 +56,8 @@ KZPObject* createObjectAtNode(KZModel* model, const engine::Node* node, engine::
 // Every queued object is made again at its destination, moving on as it
 // moved; the queue is emptied.
 void runTeleports(std::vector<KZPTeleportRecord>& queue, engine::Node* gameLayer, KZPPhysicsWorld* world);
+
+// A section's button on the field: in a menu of its own (tag 100) that takes
+// touches as the model's Block Touch says, pressing through the screen's
+// buttonPressed. Null when the model gives no button.
+engine::Node* createFieldButton(KZModelObjectButton* model, KZPScreen* screen);

@@ -9,7 +9,11 @@
 #include "game/KZPFieldObjects.h"
 #include "game/KZPLevelSections.h"
 #include "game/KZPObjectFactory.h"
+#include "model/attributes/KZPAttributeBoolean.h"
 #include "model/classes/KZModelObjectAssetPowerup.h"
+#include "model/classes/KZModelObjectButton.h"
+#include "platform/menu/Menu.h"
+#include "ui/KZPObjectButton.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -287,6 +291,30 @@ TEST_F(TeleportTest, ATeleportedObjectMovesOnAsItMovedWithItsComponentStates) {
     EXPECT_TRUE(arrived->getBody()->IsAwake());
     EXPECT_FALSE(arrived->getComponents()[0]->isEnabled());
     EXPECT_NEAR(arrived->getPositionX(), 500, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldObjectsTest, ASectionsButtonStandsInAMenuOfItsOwn) {
+    for (bool blocks : {true, false}) {
+        SCOPED_TRACE(blocks);
+        auto* model = create<KZModelObjectButton>("KZModelObjectButton");
+        model->setPosition(engine::Point(40, 30));
+        static_cast<KZPAttributeBoolean*>(model->getAttributeByName("Block Touch"))->setValue(blocks);
+        engine::Node* made = createFieldButton(model, nullptr);
+        auto* menu = dynamic_cast<engine::Menu*>(made);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getTag(), 100);
+        EXPECT_EQ(menu->isSwallowingTouches(), blocks);
+        EXPECT_EQ(menu->getPosition(), engine::Point());
+        ASSERT_EQ(menu->getChildrenCount(), 1u);
+        auto* button = dynamic_cast<KZPObjectButton*>(menu->getChildren()[0]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getModel(), model);
+        EXPECT_EQ(button->getPosition(), engine::Point(40, 30));
+    }
 }
 
 }  // namespace
