@@ -66,6 +66,8 @@ void restoreScoreCheckpoints() {
     wholeRunRecord().restoreCheckpoint();
 }
 
+void clearCurrentWorldCoins() { zeroStat(currentWorldScoreRecord().coins); }
+
 void restartScoresFromUi() {
     KZPScoreRecord& world = currentWorldScoreRecord();
     KZPScoreRecord& run = wholeRunRecord();

@@ -28,6 +28,9 @@ void saveScoreCheckpoints();
 // Both go back to their snapshots.
 void restoreScoreCheckpoints();
 
+// The current world's coins of the run start from nothing.
+void clearCurrentWorldCoins();
+
 // The score records on a restart from a UI screen, and on one from the
 // field's restart button.
 void restartScoresFromUi();

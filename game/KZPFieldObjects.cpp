@@ -79,13 +79,18 @@ void killPowerups(engine::Node* root) {
     });
 }
 
+std::string powerupTypeOf(const KZPObject& object) {
+    auto* model = dynamic_cast<KZModelObjectAssetPowerup*>(object.getModel());
+    return model ? model->getPowerupType() : std::string();
+}
+
 KZPObject* findActivePowerup(engine::Node* gameLayer, const std::string& typeKey, const KZPObject* excluded) {
     if (!gameLayer) return nullptr;
     for (engine::Node* child : gameLayer->getChildren()) {
         auto* object = dynamic_cast<KZPObject*>(child);
         if (!object || object == excluded || !isPowerupAtWork(object)) continue;
-        auto* model = dynamic_cast<KZModelObjectAssetPowerup*>(object->getModel());
-        if (model && model->getPowerupType() == typeKey) return object;
+        if (dynamic_cast<KZModelObjectAssetPowerup*>(object->getModel()) && powerupTypeOf(*object) == typeKey)
+            return object;
     }
     return nullptr;
 }

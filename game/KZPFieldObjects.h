@@ -29,6 +29,8 @@ void killVisibleEnemies(engine::Node* root);
 // In the whole tree: every powerup starts dying.
 void killPowerups(engine::Node* root);
 
+// The powerup type of the object's placed powerup model; empty for others.
+std::string powerupTypeOf(const KZPObject& object);
 // The first powerup of the game layer at work (state 1) whose powerup type
 // is the key, other than the excluded one.
 KZPObject* findActivePowerup(engine::Node* gameLayer, const std::string& typeKey, const KZPObject* excluded);

@@ -33,6 +33,7 @@ class KZModelObjectButton;
 class KZModelScreen;
 class KZModelScreenScene;
 class KZPDebugDraw;
+struct KZPCheckpointRecord;
 class KZPGameFieldCamera;
 class KZPInputController;
 class KZPObject;
@@ -184,6 +185,12 @@ private:
     void addDistanceScores(float forward);
     void setAnimationsPausedOnField(bool value);
     void unpause();
+    // Runs the creation queue until a section has all its objects, logging
+    // the line before each call.
+    void runCreationQueue(const char* logLine);
+    // The sections around the checkpoint, the characters and the camera at
+    // it.
+    void restoreCheckpoint(const KZPCheckpointRecord& checkpoint);
 
     KZPGameFieldCamera* gameLayer = nullptr;  // a child
     KZModelGeneralSettings* generalSettings = nullptr;

@@ -103,6 +103,11 @@ TEST_F(FieldLivesTest, EachEndTakesALifeAndTheLastOneEndsTheGame) {
             EXPECT_EQ(counter->getLivesLeft(), livesLeft);
             runFrames(1);
             EXPECT_FALSE(on->isRestartRequested());
+            // The restart's reset took the field's objects: the next run gets
+            // its character again.
+            if (on->getInputController()->getCharacters().empty()) {
+                ASSERT_NE(character(on, {300, 300}), nullptr);
+            }
         }
         asset->removeComponent(counter);
         engine::Director::sharedDirector()->purgeScenes();
@@ -150,7 +155,8 @@ TEST_F(FieldLivesTest, TheCameraFollowsPushesAndKillsTheCharactersThroughTheCont
         float layerX;
         bool pushedBack, killed;
     } cases[] = {
-        {"follow", kFrameEdgeFollow, -64, false, false},
+        // After a reset the camera makes up a fifth of the overshoot a frame.
+        {"follow", kFrameEdgeFollow, -64 * 0.2f, false, false},
         {"push", kFrameEdgePush, 0, true, false},
         {"kill", kFrameEdgeKill, 0, false, true},
     };
