@@ -8,7 +8,6 @@
 #include "game/KZPInputController.h"
 #include "game/KZPObject.h"
 #include "game/KZPWorldSettings.h"
-#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelScreenScene.h"
 #include "platform/graphics/Director.h"
 #include "ui/KZAdController.h"

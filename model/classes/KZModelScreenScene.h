@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "model/KZLinkedModel.h"
+// The component links' getters need the components' complete types.
+#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelScreen.h"
 #include "platform/base/Geometry.h"
 
-class KZModelComponentDeletionThreshold;
-class KZModelComponentForcedMovement;
 class KZPAttributeFloat;
 class KZPAttributePoint;
 

@@ -11,7 +11,6 @@
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
-#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelScreenScene.h"
 #include "tests/ui/UiFixture.h"
 

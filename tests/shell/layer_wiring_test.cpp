@@ -11,6 +11,7 @@
 #include "game/KZPInputController.h"
 #include "game/KZPObjectAsset.h"
 #include "game/KZPObjectFactory.h"
+#include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/KZModelGeneralSettings.h"
@@ -18,6 +19,7 @@
 #include "model/attributes/KZPAttributeEnum.h"
 #include "model/classes/KZModelObjectButton.h"
 #include "model/classes/KZModelScreen.h"
+#include "model/classes/KZModelScreenScene.h"
 #include "model/media/KZModelSound.h"
 #include "platform/base/PropertyList.h"
 #include "platform/graphics/Scene.h"
@@ -124,6 +126,22 @@ TEST_F(LayerWiringTest, ANewSceneIsBuiltAfterAnOpenSaveIsRestoredAndKeepsItsOwnV
     world->restore();  // the old powerup's end, should it still come
     EXPECT_EQ(world->getFriction(), 7) << "the new scene still wins";
     KZPScreenNavigator::setSceneBuilders(wired);
+}
+
+TEST_F(LayerWiringTest, TheNavigatorBuildsGameFieldsOnceConnected) {
+    auto* scene = create<KZModelScreenScene>("KZModelScreenScene");
+    scene->setKey("Field");
+    navigator()->setCurrentScene("Field");
+    EXPECT_EQ(navigator()->getCurrentScene(), nullptr) << "no builder before the layers are connected";
+
+    wiring = connectLayers();
+    navigator()->setCurrentScene("Field");
+    engine::Scene* built = navigator()->getCurrentScene();
+    ASSERT_NE(built, nullptr);
+    auto* field = dynamic_cast<KZPScreenScene*>(built->getChildByTag(0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getSceneModel(), scene);
+    EXPECT_EQ(navigator()->getGameScreen(), field);
 }
 
 TEST_F(LayerWiringTest, AnimationsGetTheirAssetChildrenFromTheObjectFactory) {
