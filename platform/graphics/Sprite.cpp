@@ -197,8 +197,15 @@ void Sprite::updateQuadColor() {
     quad.bl.color = quad.br.color = quad.tl.color = quad.tr.color = c;
 }
 
+bool Sprite::leavesFrameAsItIs() const {
+    // Fully transparent under "over" blending: every fragment's colour and
+    // alpha are zero, and the frame keeps what it had.
+    if (getDisplayedOpacity() != 0 || blendFunc.dst != blendOneMinusSrcAlpha) return false;
+    return blendFunc.src == blendSrcAlpha || (blendFunc.src == blendOne && opacityModifyRGB);
+}
+
 void Sprite::draw() {
-    if (!texture || !gl::isAvailable()) return;
+    if (!texture || !gl::isAvailable() || leavesFrameAsItIs()) return;
     const unsigned name = texture->getName();
     if (!name) return;
     quadBatch::addInModelView(quad, name, blendFunc);

@@ -70,6 +70,10 @@ public:
     // The quad in node space.
     const V3F_C4B_T2F_Quad& getQuad() const { return quad; }
     void draw() override;
+    // True when drawing would change no pixel (transparent under the usual
+    // blending): such a sprite is left out of the batch, a faded-out overlay
+    // across the screen costing nothing.
+    bool leavesFrameAsItIs() const;
 
 protected:
     Sprite() = default;

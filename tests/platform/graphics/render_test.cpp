@@ -182,6 +182,46 @@ TEST_F(RenderTest, SceneDrawsSpritesRectanglesZOrderAndOpacity) {
     EXPECT_EQ(gl::getDrawCount(), 3u);
 }
 
+TEST_F(RenderTest, TransparentSpritesAreLeftOutUnlessTheirBlendingStillWrites) {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(open());
+    Scene* scene = Scene::create();
+    scene->addChild(SolidRect::create(Rect(0, 0, 100, 50), Color4F(0, 0, 0.25f, 1)), -1);
+    scene->addChild(frameAt("red.png", 12, 12));
+    // A faded-out overlay of a texture of its own across the frame, between
+    // two sprites of the atlas: left out, the two go in one draw call.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Texture2D* plain = Texture2D::create();
+    plain->initWithData(white, PixelFormat::rgba8888, 1, 1, Size(100, 50));
+    Sprite* overlay = Sprite::create();
+    overlay->setTexture(plain);
+    overlay->setTextureRect(Rect(0, 0, 100, 50));
+    overlay->setPosition(50, 25);
+    overlay->setOpacity(0);
+    scene->addChild(overlay);
+    scene->addChild(frameAt("red.png", 36, 12));
+    // Transparent too, but its blending overwrites what lies below.
+    Sprite* eraser = frameAt("red.png", 64, 24);
+    eraser->setBlendFunc({blendOne, blendZero});
+    eraser->setOpacity(0);
+    scene->addChild(eraser);
+
+    director->runWithScene(scene);
+    director->mainLoop(1 / 60.0f);
+    director->drawScene();
+    const std::vector<uint8_t> frame = gl::readPixels(0, 0, 200, 100);
+    expectPixels(frame, {
+        {"first red frame", 12, 12, Color4B(255, 0, 0, 255)},
+        {"second red frame", 36, 12, Color4B(255, 0, 0, 255)},
+        {"background", 2, 48, Color4B(0, 0, 64, 255)},
+        {"erased", 64, 24, Color4B(0, 0, 0, 0)},
+    });
+    EXPECT_TRUE(overlay->leavesFrameAsItIs());
+    EXPECT_FALSE(eraser->leavesFrameAsItIs());
+    // The rectangle, the two red frames, the eraser.
+    EXPECT_EQ(gl::getDrawCount(), 3u);
+}
+
 TEST_F(RenderTest, BatchNodeRawTexturesAndEffectStripsDrawToo) {
     REQUIRE_DISPLAY();
     ASSERT_TRUE(open());
