@@ -17,62 +17,25 @@
 // it is the yardstick the layer is measured against.
 #include <GL/glew.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/RawQuads.h"
 #include "platform/base/Random.h"
-#include "platform/graphics/BlendFunc.h"
 #include "platform/graphics/Director.h"
-#include "platform/graphics/MatrixStack.h"
 #include "platform/graphics/Scene.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/SpriteFrame.h"
 #include "platform/graphics/Texture2D.h"
 #include "platform/graphics/opengl/GLState.h"
-#include "platform/graphics/opengl/Shaders.h"
 #include "platform/window/GLView.h"
 
 using namespace engine;
+using bench::median;
 
 namespace {
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-// The quads the sprites draw, in world space, for the raw path.
-struct RawScene {
-    std::vector<V3F_C4B_T2F_Quad> quads;
-    std::vector<GLuint> indices;
-    GLuint program = 0, texture = 0;
-    GLint mvp = -1;
-    BlendFunc blend;  // the sprites'
-
-    void draw(const Size& design) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program);
-        const Matrix4 projection = Matrix4::orthographic(0, design.width, 0, design.height, -1024, 1024);
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, projection.m);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glEnable(GL_BLEND);
-        glBlendFunc(blend.src, blend.dst);
-        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-        const char* base = reinterpret_cast<const char*>(quads.data());
-        const GLsizei stride = sizeof(V3F_C4B_T2F);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(V3F_C4B_T2F, color));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V3F_C4B_T2F, tex));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
-    }
-};
 
 template <class Frame>
 double millisecondsPerFrame(int frames, Frame frame) {
@@ -83,12 +46,6 @@ double millisecondsPerFrame(int frames, Frame frame) {
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / frames;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Figure {
@@ -131,20 +88,16 @@ int main(int argc, char** argv) {
     director->setOpenGLView(view);
 
     // A 64 x 64 atlas whose 16 x 16 frame at (16, 16) every sprite shows.
-    std::vector<uint8_t> pixels(64 * 64 * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(i % 251);
-        pixels[i + 1] = 128;
-        pixels[i + 2] = 200;
-        pixels[i + 3] = 255;
-    }
+    const std::vector<uint8_t> pixels = bench::atlasPixels();
     Texture2D* atlas = Texture2D::create();
     atlas->initWithData(pixels.data(), PixelFormat::rgba8888, 64, 64, Size(64, 64));
     SpriteFrame* frame = SpriteFrame::create(atlas, Rect(16, 16, 16, 16));
 
     randomSeed(7);
     Scene* scene = Scene::create();
-    RawScene raw;
+    bench::RawQuads raw;
+    raw.resize(static_cast<std::size_t>(count));
+    BlendFunc blend;
     for (int i = 0; i < count; ++i) {
         Sprite* sprite = Sprite::createWithSpriteFrame(frame);
         sprite->setPosition(static_cast<float>(randomNext() % 1024), static_cast<float>(randomNext() % 768));
@@ -158,23 +111,13 @@ int main(int argc, char** argv) {
             v->x = p.x;
             v->y = p.y;
         }
-        raw.quads.push_back(quad);
-        raw.blend = sprite->getBlendFunc();
-        const GLuint b = static_cast<GLuint>(i * 4);
-        for (GLuint k : {0u, 1u, 2u, 2u, 1u, 3u}) raw.indices.push_back(b + k);
+        raw.getQuads()[static_cast<std::size_t>(i)] = quad;
+        blend = sprite->getBlendFunc();
     }
     director->runWithScene(scene);
     director->mainLoop(1 / 60.0f);  // the scene takes over
 
-    raw.program = glCreateProgram();
-    glAttachShader(raw.program, compile(GL_VERTEX_SHADER, shaders::positionTextureColorVertex));
-    glAttachShader(raw.program, compile(GL_FRAGMENT_SHADER, shaders::positionTextureColorFragment));
-    glBindAttribLocation(raw.program, 0, "a_position");
-    glBindAttribLocation(raw.program, 1, "a_color");
-    glBindAttribLocation(raw.program, 2, "a_texCoord");
-    glLinkProgram(raw.program);
-    raw.mvp = glGetUniformLocation(raw.program, "u_MVPMatrix");
-    raw.texture = atlas->getName();
+    raw.prepare(atlas->getName(), blend);
 
     const Size design = director->getWinSize();
     unsigned layerDraws = 0;
@@ -184,7 +127,7 @@ int main(int argc, char** argv) {
     };
     // The director forgets the GL state cache at the start of every frame,
     // so the raw path's calls behind the helpers' back do no harm.
-    auto rawFrame = [&] { raw.draw(design); };
+    auto rawFrame = [&] { raw.draw(design.width, design.height); };
     const Figure filled = measure(frames, rounds, layerFrame, rawFrame);
     // Neither path touches the scissor: it stays for every frame after.
     glScissor(0, 0, 1, 1);
@@ -201,7 +144,7 @@ int main(int argc, char** argv) {
     std::printf("sprites/raw ratio: %.2f\n", scissored.ratio);
 
     director->purgeScenes();
-    glDeleteProgram(raw.program);
+    raw.release();
     view->closeWindow();
     return 0;
 }
