@@ -1,12 +1,17 @@
 #include "game/KZPObjectFactory.h"
 
+#include "game/KZPGameFieldCamera.h"
 #include "game/KZPObjectAsset.h"
+#include "game/KZPScreenScene.h"
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/classes/KZModelObject.h"
+#include "model/classes/KZModelComponents.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
+#include "model/classes/KZModelScreenScene.h"
 #include "progress/SettingsController.h"
+#include "ui/KZPScreenNavigator.h"
 
 KZPObjectFactory::Table& KZPObjectFactory::table() {
     static Table entries = [] {
@@ -41,8 +46,16 @@ engine::Node* KZPObjectFactory::createAnimationChild(KZModelObject* model, bool 
     KZPObject* object = createObject(model);
     if (!object) return nullptr;
     if (propagateSpawners) object->setSpawner(model->hasSpawner());
-    if (auto* asset = dynamic_cast<KZPObjectAsset*>(object); asset && asset->hasType(kObjectTypePowerup))
-        asset->setFollowParent(true);
+    auto* asset = dynamic_cast<KZPObjectAsset*>(object);
+    // Only a game field gives its children a place and a body; elsewhere
+    // (a UI screen showing the animation) they are pictures.
+    auto* field = dynamic_cast<KZPScreenScene*>(KZPScreenNavigator::sharedScreenNavigator()->getGameScreen());
+    KZModelScreenScene* scene = field ? field->getSceneModel() : nullptr;
+    if (scene && scene->getClassName() == "KZModelScreenScene") {
+        object->setGameLayer(field->getGameLayer());
+        if (asset) asset->createBody(field->getWorld(), true);
+    }
+    if (asset && asset->hasType(kObjectTypePowerup)) asset->setFollowParent(true);
     return object;
 }
 

@@ -29,8 +29,8 @@ public:
     // An asset model's object inside an animation (the animation objects'
     // child maker, which the layers' wiring installs): the factory's object,
     // taking its model's spawner setting when asked; powerups follow their
-    // parent. The field that shows the animation gives the game layer and
-    // the body.
+    // parent. While the navigator's game screen is a game field, the object
+    // takes its game layer and a body in its world.
     static engine::Node* createAnimationChild(KZModelObject* model, bool propagateSpawners);
 
     // The model a placed character is built from. With a selected character
