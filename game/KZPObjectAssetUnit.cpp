@@ -8,12 +8,15 @@
 #include <cmath>
 
 #include "game/KZPAnimationObject.h"
+#include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
+#include "game/KZPScreenScene.h"
 #include "model/classes/KZModelObjectAssetUnit.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelPolygon.h"
 #include "model/media/KZModelSound.h"
 #include "platform/base/Random.h"
+#include "ui/KZPScreenNavigator.h"
 
 namespace {
 
@@ -301,6 +304,20 @@ void KZPObjectAssetUnit::setSpawner(bool value) {
 }
 
 void KZPObjectAssetUnit::unsubscribe() { subscribed = false; }
+
+void KZPObjectAssetUnit::spawnObject() {
+    if (spawnTimer > 0 || !unitModel) return;
+    auto* field = dynamic_cast<KZPScreenScene*>(KZPScreenNavigator::sharedScreenNavigator()->getGameScreen());
+    if (!field || !field->getWorld() || field->getWorld()->isLocked()) return;
+    spawnTimer = unitModel->getSpawnRate();
+    auto* copy = dynamic_cast<KZPObjectAssetUnit*>(KZPObjectFactory::createObject(unitModel));
+    if (!copy) return;
+    copy->setType(copy->getType() | kObjectTypeSpawnedUnit);
+    copy->setSpawner(false);
+    copy->setZOrder(followsParent ? getZOrder() : unitModel->getZDepth());
+    field->addSpawnedObject(copy, this);
+    copy->wakeUp();
+}
 
 // Contacts. Both objects of a contact hear of it; this side decides for
 // itself whether the other lands on it, passes through it or wakes it.

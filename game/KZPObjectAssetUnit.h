@@ -40,6 +40,9 @@ public:
     void beginContact(KZPObjectAsset* other, b2Contact* contact, bool known) override;
     void endContact(KZPObjectAsset* other, b2Contact* contact) override;
     void preSolve(KZPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold) override;
+    // A copy at this unit's place in the game field, once the countdown ran
+    // out; never off the field or while its world steps.
+    void spawnObject() override;
     float getWakeDistance() const override;
     float getSleepDistance() const override;
     void updateBoundingRect() override;
