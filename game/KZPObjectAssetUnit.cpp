@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/KZPAnimationObject.h"
+#include "game/KZPInputController.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPScreenScene.h"
@@ -287,8 +288,9 @@ void KZPObjectAssetUnit::setType(int flags) {
 
 void KZPObjectAssetUnit::setSpawner(bool value) {
     KZPObject::setSpawner(value);
+    // Turned on again, it still follows one action once.
+    unsubscribe();
     if (!value) {
-        unsubscribe();
         setVisible(true);
         return;
     }
@@ -298,12 +300,28 @@ void KZPObjectAssetUnit::setSpawner(bool value) {
         setSpawnTrigger(true);
     } else if (action == "kShootingSpawning") {
         resetSpawnTimerOnTrigger = true;
+        subscribe(kInputActionShoot);
+    } else if (action == "kJumpingSpawning") {
+        subscribe(kInputActionJump);
     } else if (action == "kNonResetShootingSpawning") {
         resetSpawnTimerOnTrigger = false;
+        subscribe(kInputActionShoot);
     }
 }
 
-void KZPObjectAssetUnit::unsubscribe() { subscribed = false; }
+void KZPObjectAssetUnit::subscribe(int action) {
+    KZPInputController::sharedInputController()->subscribeObject(this, action);
+    subscribed = true;
+}
+
+void KZPObjectAssetUnit::unsubscribe() {
+    if (!subscribed) return;
+    subscribed = false;
+    // A controller that is no longer the shared one was let go with its
+    // subscriptions.
+    if (KZPInputController* controller = KZPInputController::currentSharedController())
+        controller->unsubscribeObject(this);
+}
 
 void KZPObjectAssetUnit::spawnObject() {
     if (spawnTimer > 0 || !unitModel) return;

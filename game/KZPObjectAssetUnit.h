@@ -90,6 +90,8 @@ private:
     // The static body starts to move: dynamic, kinematic or a bullet.
     void startMoving();
     void applyChanges();
+    // The spawn trigger follows the input action.
+    void subscribe(int action);
     void unsubscribe();
     void addPassThrough(KZPObjectAsset* other);
     void dropPassThrough(KZPObjectAsset* other, bool all);
@@ -102,7 +104,7 @@ private:
     engine::Rect boundingRect;
     bool wakePending = false;
     bool landable = true;
-    bool subscribed = false;
+    bool subscribed = false;  // to the shared input controller
     std::vector<PassThrough> passThrough;
     Change changeX, changeY, changeRotation;
 };
