@@ -39,9 +39,8 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         engine::UserDefaults::sharedUserDefaults().setDataDirectory(store.path());
-        savedPlaced = KZPObjectFactory::setMaker("KZModelObject", [](KZModel* model) -> KZPObject* {
-            return new SectionObject(static_cast<KZModelObjectAsset*>(model), kObjectTypeUnit);
-        });
+        savedPlaced = KZPObjectFactory::setMaker("KZModelObject", {});
+        placedObjectsAre(kObjectTypeUnit);
         savedCharacter = KZPObjectFactory::setMaker("KZModelObjectAssetCharacter", [](KZModel* model) -> KZPObject* {
             return new SectionObject(static_cast<KZModelObjectAsset*>(model), kObjectTypeCharacter);
         });
@@ -72,6 +71,12 @@ protected:
         model->setPosition(position);
         holder->appendChild(model);
         return model;
+    }
+    // Placed assets make objects of that type from here on.
+    static void placedObjectsAre(int type) {
+        KZPObjectFactory::setMaker("KZModelObject", [type](KZModel* model) -> KZPObject* {
+            return new SectionObject(static_cast<KZModelObjectAsset*>(model), type);
+        });
     }
     KZModelLinker* link(KZModelLevelSection* holder, KZModel* a, KZModel* b) {
         auto* linker = create<KZModelLinker>("KZModelLinker");
@@ -432,9 +437,7 @@ TEST_F(FieldSectionsTest, AResetDropsWhatTheQueueStillHadToMake) {
 TEST_F(FieldSectionsTest, MirrorsAreListedFromTheirCreationToTheirRemoval) {
     KZModelLevelSection* start = section(0, -1, 5000, true);
     KZModelObjectAsset* model = placedIn(start, {300, 300});
-    KZPObjectFactory::setMaker("KZModelObject", [](KZModel* placed) -> KZPObject* {
-        return new SectionObject(static_cast<KZModelObjectAsset*>(placed), kObjectTypeMirror);
-    });
+    placedObjectsAre(kObjectTypeMirror);
     KZPScreenScene* made = startField();
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(made->getMirrors().size(), 1u);
@@ -468,6 +471,59 @@ TEST_F(FieldSectionsTest, ATeleportedObjectArrivesAtTheNextFrame) {
     ASSERT_NE(arrived, nullptr);
     EXPECT_NEAR(arrived->getPositionX(), 700, 1e-3);
     EXPECT_NEAR(arrived->getPositionY(), 320, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldSectionsTest, BackgroundLayersStayWithTheViewAsTheCameraScrolls) {
+    section(0, -1, 5000, true);
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    engine::Node* layer = engine::Node::create();
+    made->getGameLayer()->addChild(layer, -10);
+    made->getBackgroundLayers()->addObject(layer);
+    settings()->setGameSpeed(4);
+    settings()->setGameSpeedMin(4);
+    const engine::Point start = made->getGameLayer()->getPosition() + layer->getPosition();
+    runFrames(5);
+    const engine::Point after = made->getGameLayer()->getPosition() + layer->getPosition();
+    EXPECT_LT(made->getGameLayer()->getPositionX(), -1) << "the camera scrolled";
+    EXPECT_NEAR(after.x, start.x, 1e-3);
+    EXPECT_NEAR(after.y, start.y, 1e-3);
+}
+
+TEST_F(FieldSectionsTest, TeleportsAreFoundByTheirGroup) {
+    KZModelLevelSection* start = section(0, -1, 5000, true);
+    KZModelObjectAsset* first = placedIn(start, {300, 300});
+    KZModelObjectAsset* second = placedIn(start, {400, 300});
+    KZModelObjectAsset* other = placedIn(start, {500, 300});
+    for (auto [model, group] : {std::pair{first, 2.0f}, {second, 2.0f}, {other, 3.0f}})
+        model->addAttribute<KZPAttributeFloat>("Group ID")->setValue(group);
+    placedObjectsAre(kObjectTypeTeleport);
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    const std::vector<KZPObject*> found = made->getTeleportsWithGroup(2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], objectsOf(first).at(0));
+    EXPECT_EQ(found[1], objectsOf(second).at(0));
+    EXPECT_TRUE(made->getTeleportsWithGroup(5).empty());
+}
+
+TEST_F(FieldSectionsTest, TheMagnetPullsPowerupsOnlyWhileItIsOn) {
+    KZModelLevelSection* start = section(0, -1, 5000, true);
+    KZModelObjectAsset* model = placedIn(start, {200, 0});
+    placedObjectsAre(kObjectTypePowerup);
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    KZPObject* powerup = objectsOf(model).at(0);
+    runFrames(2);
+    EXPECT_NEAR(powerup->getBody()->GetPosition().x, 200 * 0.05f, 1e-4);
+    made->setMagnet(true);
+    runFrames(1);
+    // The characters' centre is the origin while there are none.
+    EXPECT_NEAR(powerup->getBody()->GetPosition().x, 200 * (1 - 0.125f) * 0.05f, 1e-3);
 }
 
 }  // namespace
