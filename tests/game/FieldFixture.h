@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/KZPGameFieldCamera.h"
+#include "game/KZPObjectAsset.h"
+#include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
@@ -47,6 +49,16 @@ protected:
         navigator()->setCurrentScene(scene->getKey());
         showCurrentScene();
         return field();
+    }
+    // The factory's object for the placed model on the field's game layer,
+    // with its body; null when the factory makes none.
+    static KZPObjectAsset* placeOnField(KZPScreenScene* on, KZModelObject* model) {
+        auto* made = dynamic_cast<KZPObjectAsset*>(KZPObjectFactory::createObject(model));
+        if (!made) return nullptr;
+        on->getGameLayer()->addChild(made, 0);
+        made->setGameLayer(on->getGameLayer());
+        made->createBody(on->getWorld(), true);
+        return made;
     }
     static KZPScreenScene* field() { return dynamic_cast<KZPScreenScene*>(navigator()->getGameScreen()); }
     static KZPWorldSettings* settings() { return KZPWorldSettings::sharedWorldSettings(); }

@@ -35,12 +35,7 @@ protected:
     KZPObjectAssetCharacter* character(KZPScreenScene* on, const engine::Point& position) {
         auto* model = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
         model->setPosition(position);
-        auto* made = dynamic_cast<KZPObjectAssetCharacter*>(KZPObjectFactory::createObject(model));
-        if (!made) return nullptr;
-        on->getGameLayer()->addChild(made, 0);
-        made->setGameLayer(on->getGameLayer());
-        made->createBody(on->getWorld(), true);
-        return made;
+        return dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(on, model));
     }
 
     // A 2000 point wide floor whose top is at y.

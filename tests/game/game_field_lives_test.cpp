@@ -10,24 +10,15 @@
 #include "model/classes/KZModelObjectImage.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelPolygon.h"
-#include "model/KZLinkedModel.h"
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/media/KZModelSound.h"
 #include "platform/audio/AudioEngine.h"
 #include "progress/SettingsController.h"
 #include "tests/support/TestSupport.h"
 #include "tests/game/FieldFixture.h"
+#include "tests/game/SoundingPlacement.h"
 
 namespace {
-
-// A placed asset whose kind has an idle sound.
-class SoundingPlacement : public KZModelObjectAsset {
-public:
-    SoundingPlacement() : KZModelObjectAsset("TestSoundingPlacement") {}
-    KZModel* clone() override { return finishClone(new SoundingPlacement()); }
-    KZModelSound* getIdleSound() const override { return sound.get(); }
-    KZLinkedModel<KZModelSound> sound;
-};
 
 class SoundingObject : public KZPObjectAsset {
 public:
@@ -57,12 +48,9 @@ protected:
         auto* model = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
         model->setAsset(asset);
         model->setPosition(position);
-        auto* made = dynamic_cast<KZPObjectAssetCharacter*>(KZPObjectFactory::createObject(model));
+        auto* made = dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(on, model));
         EXPECT_NE(made, nullptr);
         if (!made) return nullptr;
-        on->getGameLayer()->addChild(made, 0);
-        made->setGameLayer(on->getGameLayer());
-        made->createBody(on->getWorld(), true);
         EXPECT_EQ(on->getInputController()->getCharacters().back(), made) << "it joined the field's controller";
         return made;
     }

@@ -2,22 +2,13 @@
 
 #include <string>
 
-#include "model/KZLinkedModel.h"
 #include "model/media/KZModelSound.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/graphics/Director.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/SoundingPlacement.h"
 
 namespace {
-
-// A placed asset whose kind has an idle sound.
-class SoundingPlacement : public KZModelObjectAsset {
-public:
-    SoundingPlacement() : KZModelObjectAsset("TestSoundingPlacement") {}
-    KZModel* clone() override { return finishClone(new SoundingPlacement()); }
-    KZModelSound* getIdleSound() const override { return sound.get(); }
-    KZLinkedModel<KZModelSound> sound;
-};
 
 // Sounds on SDL's dummy driver.
 class IdleSoundTest : public GameFixture {
