@@ -2,13 +2,19 @@
 
 #include "game/KZPAnimationObject.h"
 #include "game/KZPInputController.h"
+#include "game/KZPObjectAssetCharacter.h"
 #include "game/KZPObjectAssetUnit.h"
 #include "game/KZPObjectFactory.h"
+#include "model/attributes/KZPAttributeAnimation.h"
+#include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelObjectAssetUnit.h"
+#include "model/classes/KZModelObjectImage.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelPolygon.h"
+#include "progress/SettingsController.h"
 #include "tests/game/FieldFixture.h"
 
 namespace {
@@ -250,6 +256,58 @@ TEST_F(UnitFieldTest, TurnedOffASpawnerNoLongerFollowsTheAction) {
     source->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::sharedPool().drain();
     made->getInputController()->actionBegan(kInputActionShoot, nullptr);
+}
+
+TEST_F(UnitFieldTest, HoldingShootFiresTheGunAndABulletTakesAnEnemyThatDiesOnCollisionWithIt) {
+    KZPSettingsController::purgeSharedSettingsController();
+    auto* hero = create<KZModelAssetCharacter>("KZModelAssetCharacter");
+    hero->getCollisionShape()->setBox(engine::Size(20, 40), engine::Point());
+    auto* bullet = create<KZModelAnimation>(KZModelAnimation::kClassName);
+    bullet->setDuration(1);
+    bullet->addFrame(create<KZModelObjectImage>("KZModelObjectImage"));
+    dynamic_cast<KZPAttributeAnimation*>(hero->getAttributeByName("Bullet Animation"))->setValue(bullet);
+
+    KZPScreenScene* made = startField();
+    ASSERT_NE(made, nullptr);
+    made->getWorld()->getWorld()->SetGravity(b2Vec2(0, 0));
+    auto* placement = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
+    placement->setPosition(engine::Point(300, 300));
+    auto* shooter = dynamic_cast<KZPObjectAssetCharacter*>(KZPObjectFactory::createObject(placement));
+    ASSERT_NE(shooter, nullptr);
+    made->getGameLayer()->addChild(shooter, 0);
+    shooter->setGameLayer(made->getGameLayer());
+    shooter->createBody(made->getWorld(), true);
+    ASSERT_NE(shooter->getGun(), nullptr);
+
+    KZModelObjectAssetUnit* enemyModel = unitModel();
+    enemyModel->getObjectTypeAttribute()->setValue("kEnemyObjectType");
+    enemyModel->attributeChanged(enemyModel->getObjectTypeAttribute());
+    enemyModel->setPosition(engine::Point(420, 300));
+    auto* enemy = dynamic_cast<KZPObjectAssetUnit*>(KZPObjectFactory::createObject(enemyModel));
+    made->getGameLayer()->addChild(enemy, 0);
+    enemy->setGameLayer(made->getGameLayer());
+    enemy->createBody(made->getWorld(), true);
+    enemy->retain();
+    runFrames(2);
+
+    made->getInputController()->actionBegan(kInputActionShoot, nullptr);
+    runFrames(1);
+    made->getInputController()->actionEnded(kInputActionShoot, nullptr);
+    ASSERT_EQ(copiesOn(made).size(), 1u);
+    KZPObjectAssetUnit* shot = copiesOn(made).front();
+    shot->retain();
+    EXPECT_NEAR(shot->getPositionY(), 300, 1);
+    runFrames(1);
+    ASSERT_NE(shot->getBody(), nullptr);
+    EXPECT_TRUE(shot->getBody()->IsBullet());
+    for (int i = 0; i < 60 && enemy->getParent(); ++i) runFrames(1);
+    EXPECT_EQ(enemy->getParent(), nullptr) << "the enemy is gone";
+    EXPECT_EQ(shot->getState(), kObjectStateRemoved);
+    // It flew ahead and went by the hit, far inside the visible area.
+    EXPECT_GT(shot->getPositionX(), 350);
+    EXPECT_LT(shot->getPositionX(), 600);
+    shot->release();
+    enemy->release();
 }
 
 }  // namespace
