@@ -7,6 +7,9 @@
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelObjectAssetUnit.h"
+#include "model/classes/KZModelObjectImage.h"
+#include "model/attributes/KZPAttributeAnimation.h"
+#include "model/media/KZModelAnimation.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/media/KZModelPolygon.h"
 #include "progress/SettingsController.h"
@@ -56,6 +59,15 @@ protected:
     static bool land(KZPObjectAssetCharacter* c) {
         for (int i = 0; i < 300 && !c->isGrounded(); ++i) runFrames(1);
         return c->isGrounded();
+    }
+
+    // The bullets on the field: spawned units.
+    static std::vector<KZPObject*> bullets(KZPScreenScene* on) {
+        std::vector<KZPObject*> found;
+        for (engine::Node* child : on->getGameLayer()->getChildren())
+            if (auto* object = dynamic_cast<KZPObject*>(child); object && object->hasType(kObjectTypeSpawnedUnit))
+                found.push_back(object);
+        return found;
     }
 
     KZModelAssetCharacter* asset = nullptr;
@@ -143,6 +155,45 @@ TEST_F(CharacterFieldTest, TheKillEdgeRemovesCharactersWithoutADefeatedAnimation
     EXPECT_FALSE(input->hasLiveCharacter());
     first->release();
     second->release();
+}
+
+TEST_F(CharacterFieldTest, HoldingShootFiresTheGunAhead) {
+    auto* bullet = create<KZModelAnimation>(KZModelAnimation::kClassName);
+    bullet->setDuration(1);
+    bullet->addFrame(create<KZModelObjectImage>("KZModelObjectImage"));
+    dynamic_cast<KZPAttributeAnimation*>(asset->getAttributeByName("Bullet Animation"))->setValue(bullet);
+    KZPScreenScene* on = startField();
+    ASSERT_NE(on, nullptr);
+    on->getWorld()->getWorld()->SetGravity(b2Vec2(0, 0));
+    KZPObjectAssetCharacter* c = character(on, {300, 300});
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->getGun(), nullptr);
+    KZPInputController* input = on->getInputController();
+    runFrames(2);
+    EXPECT_TRUE(bullets(on).empty());
+
+    input->actionBegan(kInputActionShoot, nullptr);
+    EXPECT_EQ(c->getState(), kObjectStateShooting);
+    runFrames(2);
+    std::vector<KZPObject*> fired = bullets(on);
+    ASSERT_FALSE(fired.empty());
+    KZPObject* first = fired.front();
+    first->retain();
+    EXPECT_NEAR(first->getPosition().x, c->getPosition().x, 1);
+    EXPECT_NEAR(first->getPosition().y, c->getPosition().y, 1);
+    runFrames(5);
+    EXPECT_GT(first->getPosition().x, c->getPosition().x + 20);
+    first->release();
+    // Held, it fires every quarter of a second.
+    runFrames(20);
+    EXPECT_GE(bullets(on).size(), 2u);
+
+    // Released, the gun stops: the bullets fly off and none follow.
+    input->actionEnded(kInputActionShoot, nullptr);
+    for (int i = 0; i < 600 && !bullets(on).empty(); ++i) runFrames(1);
+    EXPECT_TRUE(bullets(on).empty());
+    runFrames(30);
+    EXPECT_TRUE(bullets(on).empty());
 }
 
 }  // namespace
