@@ -13,7 +13,6 @@
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/media/KZModelSound.h"
 #include "platform/audio/AudioEngine.h"
-#include "progress/SettingsController.h"
 #include "tests/support/TestSupport.h"
 #include "tests/game/FieldFixture.h"
 #include "tests/game/SoundingPlacement.h"
@@ -31,17 +30,12 @@ class FieldLivesTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KZPSettingsController::purgeSharedSettingsController();
         asset = create<KZModelAssetCharacter>("KZModelAssetCharacter");
         asset->getCollisionShape()->setBox(engine::Size(20, 40), engine::Point());
         auto* defeated = create<KZModelAnimation>(KZModelAnimation::kClassName);
         defeated->setDuration(1);
         defeated->addFrame(create<KZModelObjectImage>("KZModelObjectImage"));
         dynamic_cast<KZPAttributeAnimation*>(asset->getAttributeByName("Defeated Animation"))->setValue(defeated);
-    }
-    void TearDown() override {
-        FieldFixture::TearDown();
-        KZPSettingsController::purgeSharedSettingsController();
     }
 
     KZPObjectAssetCharacter* character(KZPScreenScene* on, const engine::Point& position) {
