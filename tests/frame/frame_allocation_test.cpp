@@ -24,38 +24,48 @@
 #include "platform/actions/Fade.h"
 #include "platform/graphics/Layer.h"
 #include "platform/graphics/Sprite.h"
+#include "game/KZPObjectAssetUnit.h"
+#include "game/KZPObjectFactory.h"
+#include "model/attributes/KZPAttributeEnum.h"
+#include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
+#include "tests/game/FieldFixture.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
 unsigned long allocations = 0;
 }
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined, malloc() and free() would look to the compiler
+// like the wrong pair for a new expression and its delete.
+#define NOT_INLINED __attribute__((noinline))
+
+NOT_INLINED void* operator new(std::size_t size) {
     ++allocations;
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+NOT_INLINED void* operator new[](std::size_t size) { return operator new(size); }
+NOT_INLINED void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocations;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
+NOT_INLINED void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+NOT_INLINED void* operator new(std::size_t size, std::align_val_t align) {
     ++allocations;
     const std::size_t alignment = static_cast<std::size_t>(align);
     if (void* memory = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+NOT_INLINED void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+NOT_INLINED void operator delete(void* memory) noexcept { std::free(memory); }
+NOT_INLINED void operator delete[](void* memory) noexcept { std::free(memory); }
+NOT_INLINED void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+NOT_INLINED void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+NOT_INLINED void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+NOT_INLINED void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+NOT_INLINED void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+NOT_INLINED void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -80,16 +90,16 @@ private:
     KZPFixedStep fixedStep;
 };
 
+// Allocations over some frames of the director after a few to warm up.
+unsigned long allocationsOverFrames(int frames = 30) {
+    for (int i = 0; i < 10; ++i) engine::Director::sharedDirector()->mainLoop(1.0f / 60);
+    const unsigned long before = allocations;
+    for (int i = 0; i < frames; ++i) engine::Director::sharedDirector()->mainLoop(1.0f / 60);
+    return allocations - before;
+}
+
 class FrameAllocationTest : public UiFixture {
 protected:
-    // Allocations over some frames after a few to warm up.
-    static unsigned long allocationsOverFrames(int frames = 30) {
-        runFrames(10);
-        const unsigned long before = allocations;
-        runFrames(frames);
-        return allocations - before;
-    }
-
     // A placed asset whose outline is a square of that side around its
     // centre, with a one-image looping animation.
     KZModelObjectAsset* placedBox(const engine::Point& position, float side) {
@@ -186,6 +196,45 @@ TEST_F(FrameAllocationTest, AFieldOfBodiesWithAnimationsRunsWithoutAllocating) {
         ASSERT_NE(box->getCurrentStateAnimation(), nullptr);
         EXPECT_EQ(box->getCurrentStateAnimation()->getChildrenCount(), 1u);
     }
+}
+
+class FieldFrameAllocationTest : public FieldFixture {};
+
+TEST_F(FieldFrameAllocationTest, AGameFieldOfPhysicsUnitsRunsWithoutAllocating) {
+    KZPScreenScene* shown = startField();
+    ASSERT_NE(shown, nullptr);
+    auto* idle = create<KZModelAnimation>(KZModelAnimation::kClassName);
+    idle->setDuration(1);
+    idle->setAnimationSpeed(1);
+    auto* image = create<KZModelObjectImage>("KZModelObjectImage");
+    image->getImageAttribute()->setValue(atlasImage({11}));
+    idle->addFrame(image);
+    auto* asset = create<KZModelAssetObstacle>("KZModelAssetObstacle");
+    asset->setIdleAnimation(idle);
+    asset->getCollisionShape()->setBox(engine::Size(16, 16), engine::Point());
+    std::vector<KZPObjectAssetUnit*> units;
+    for (int i = 0; i < 30; ++i) {
+        auto* model = create<KZModelObjectAssetUnit>("KZModelObjectAssetUnit");
+        model->getMovementTypeAttribute()->setValue(i == 0 ? "kMovementNone" : "kMovementPhysics");
+        model->setAsset(asset);
+        model->setPosition(i == 0 ? engine::Point(500, 20) : engine::Point(30.0f * i, 300));
+        if (i == 0) model->setScale(engine::Point(60, 1));
+        auto* unit = dynamic_cast<KZPObjectAssetUnit*>(KZPObjectFactory::createObject(model));
+        ASSERT_NE(unit, nullptr);
+        shown->getGameLayer()->addChild(unit, 0);
+        unit->setGameLayer(shown->getGameLayer());
+        unit->createBody(shown->getWorld(), true);
+        units.push_back(unit);
+    }
+
+    EXPECT_EQ(allocationsOverFrames(60), 0u);
+    // They did run: woken, dynamic and fallen, the floor still in place.
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        ASSERT_NE(units[i]->getBody(), nullptr);
+        EXPECT_EQ(units[i]->getBody()->GetType(), b2_dynamicBody);
+        EXPECT_LT(units[i]->getPositionY(), 290.0f);
+    }
+    EXPECT_EQ(units[0]->getBody()->GetType(), b2_staticBody);
 }
 
 }  // namespace
