@@ -12,7 +12,18 @@ namespace {
 // Reads "{a,b}": the text between the first '{' and the last '}' holds
 // exactly one comma and no further braces; false otherwise.
 bool parsePair(std::string_view text, float& a, float& b) {
-    // One pass each way: model files hold these by the hundred thousand.
+    // Model files hold these by the hundred thousand, nearly all written
+    // "{%.3f,%.3f}": that form is read in one pass, as the general way below
+    // would read it.
+    if (text.size() >= 5 && text.front() == '{' && text.back() == '}') {
+        std::string_view inner = text.substr(1, text.size() - 2);
+        const std::size_t first = parsePlainFloat(inner, a);
+        if (first > 0 && first < inner.size() && inner[first] == ',') {
+            inner.remove_prefix(first + 1);
+            if (!inner.empty() && parsePlainFloat(inner, b) == inner.size()) return true;
+        }
+    }
+    // One pass each way.
     const char* begin = text.data();
     const char* end = begin + text.size();
     const char* open = begin;

@@ -55,8 +55,9 @@ namespace {
 // Plain decimals of at most 15 digits ("%f" and "%.3f" texts, the bulk of a
 // model file): the digits and the power of ten are exact doubles, so their
 // quotient is the correctly rounded value, the same that from_chars gives.
-// Anything else (exponents, longer numbers, no digits) returns false.
-bool parseShortDecimal(const char* p, const char* end, double& value) {
+// Anything else (exponents, longer numbers, no digits) returns false. On
+// success p is past the number.
+bool parseShortDecimal(const char*& p, const char* end, double& value) {
     static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     uint64_t mantissa = 0;
@@ -120,7 +121,8 @@ double parseDouble(std::string_view text) {
     const char* p = skipToNumber(text, negative);
     const char* end = text.data() + text.size();
     double value = 0;
-    if (parseShortDecimal(p, end, value)) return negative ? -value : value;
+    const char* past = p;
+    if (parseShortDecimal(past, end, value)) return negative ? -value : value;
     auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ptr == p) return 0;
     if (result.ec == std::errc::result_out_of_range) {
@@ -131,6 +133,19 @@ double parseDouble(std::string_view text) {
     if (std::isnan(value)) return 0;
     if (std::isinf(value)) value = std::numeric_limits<double>::max();
     return negative ? -value : value;
+}
+
+std::size_t parsePlainFloat(std::string_view text, float& value) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    double magnitude = 0;
+    if (!parseShortDecimal(p, end, magnitude)) return 0;
+    // At most 15 digits: within a float's range, so only the rounding of
+    // parseFloat applies.
+    value = static_cast<float>(negative ? -magnitude : magnitude);
+    return static_cast<std::size_t>(p - text.data());
 }
 
 float parseFloat(std::string_view text) {

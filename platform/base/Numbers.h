@@ -3,6 +3,7 @@
 // locale. A text that does not start with a number reads 0; values beyond the
 // target type saturate; NaN reads 0.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ float parseFloat(std::string_view text);
 double parseDouble(std::string_view text);
 // False for "", "0" and "false"; true otherwise.
 bool parseBool(std::string_view text);
+
+// Reads a plain decimal of at most 15 digits, with an optional '-', at the
+// start of text ("%f" and "%.3f" texts), as parseFloat reads it: the number
+// of characters taken, 0 when the text does not start with one.
+std::size_t parsePlainFloat(std::string_view text, float& value);
 
 // The one float-to-int conversion of data values: truncates toward zero,
 // saturates and maps NaN to 0.

@@ -118,6 +118,28 @@ TEST(Geometry, TextFormsReadAndMalformedReadsZero) {
     EXPECT_EQ(Rect(0, 0, 1, 1).unionWithRect(Rect(2, 3, 1, 1)), Rect(0, 0, 3, 4));
 }
 
+TEST(Geometry, PairsReadTheirPartsAsNumbersDo) {
+    // "{a,b}" reads a and b as parseFloat does, in the common written form
+    // and in every form around it.
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"1.5", "-2.25"}, {"-0.000", "7"}, {".5", "-.5"}, {"1.", "2."}, {"+1", "2"}, {"1e2", "3"}, {"1", "2e-1"},
+        {"1.2.3", "4"}, {"1", "2.3.4"}, {" 1", "2"}, {"1 ", "2"}, {"1", " 2"}, {"1", "2 "}, {"-", "1"}, {"1", "-"},
+        {"", "1"}, {"1", ""}, {"1234567890123456", "1"}, {"1", "0.0000000000000001"}, {"1x", "2"}, {"1", "2x"},
+        {"--1", "2"}, {"1", "-+2"}, {"999999999999999", "-999999999999999"}, {"nan", "inf"}};
+    engine::randomSeed(11);
+    for (int i = 0; i < 500; ++i) {
+        const double a = (engine::randomNext() - 16384) * (engine::randomNext() + 1) / 977.0;
+        const double b = (engine::randomNext() - 16384) / 31.0;
+        const char* format = i % 2 ? "%f" : "%.3f";
+        parts.emplace_back(engine::formatString(format, a), engine::formatString(format, b));
+    }
+    for (const auto& [a, b] : parts) {
+        const std::string text = "{" + a + "," + b + "}";
+        EXPECT_EQ(pointFromString(text), Point(parseFloat(a), parseFloat(b))) << text;
+        EXPECT_EQ(sizeFromString(text), Size(parseFloat(a), parseFloat(b))) << text;
+    }
+}
+
 TEST(Containers, LargeDictionariesKeepOrderAndLookUpsThroughTheirIndex) {
     // Small dictionaries are searched in order, large ones through an index:
     // both must agree with a plain list of pairs while keys come and go.
