@@ -91,6 +91,51 @@ TEST_F(AnimationTest, CloneRegistersCopiesOfTheChildrenAndRemoveTakesThemAlong) 
     EXPECT_EQ(controller->getModelsOfClass("TestObject").size(), 2u);  // the copy's
 }
 
+// A cloned animation holds its frames as a loaded one does: the registry
+// keeps each frame's own reference and the animation adds one, so a frame
+// goes exactly when both have let go of it, and never before.
+TEST_F(AnimationTest, ClonedFramesGoWithTheAnimationExactlyAsLoadedOnes) {
+    struct Counted : TestObject {
+        explicit Counted(int* alive) : TestObject("CountedObject"), alive(alive) { ++*alive; }
+        ~Counted() override { --*alive; }
+        KZModel* clone() override { return finishClone(new Counted(alive)); }
+        int* alive;
+    };
+    int alive = 0;
+    controller->registerFactory("CountedObject", [&alive] { return new Counted(&alive); });
+    const struct {
+        const char* name;
+        bool cloned;
+        bool removed;  // else the registry lets go of it
+    } cases[] = {
+        {"loaded, registry cleaned", false, false},
+        {"cloned, registry cleaned", true, false},
+        {"cloned, removed and released", true, true},
+    };
+    for (const auto& c : cases) {
+        load({record(5, "CountedObject"), record(3, "CountedObject"), record(1, "KZModelAnimation")},
+             {record(1, "KZModelAnimation", idList("children", {"5", "3"}))});
+        KZModelAnimation* animation = model<KZModelAnimation>(1);
+        ASSERT_EQ(alive, 2) << c.name;
+        if (c.cloned) {
+            auto* copy = static_cast<KZModelAnimation*>(animation->clone());
+            ASSERT_EQ(alive, 4) << c.name;
+            ASSERT_EQ(copy->getFrameCount(), 2) << c.name;
+            if (c.removed) {
+                std::vector<KZModel*> taken{copy, copy->getFrame(0), copy->getFrame(1)};
+                copy->remove();
+                // Unregistered, the frames still have the registry's reference,
+                // which their remover now gives up.
+                EXPECT_EQ(alive, 4) << c.name;
+                for (KZModel* gone : taken) gone->release();
+                EXPECT_EQ(alive, 2) << c.name;
+            }
+        }
+        controller->clean();
+        EXPECT_EQ(alive, 0) << c.name;
+    }
+}
+
 TEST_F(AnimationTest, UpdateReachesEveryChild) {
     struct Counting : TestObject {
         void update(float dt) override { total += dt; }
