@@ -8,6 +8,7 @@
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelComponentsInput.h"
 #include "model/classes/KZModelLevelSection.h"
 #include "model/classes/KZModelObject.h"
 #include "model/classes/KZModelObjectAsset.h"
@@ -55,7 +56,11 @@ void KZModelController::registerModelClasses() {
     registerFactory("KZModelComponentCharacterIcon", [] { return new KZModelComponentCharacterIcon(); });
     registerFactory("KZModelComponentDamage", [] { return new KZModelComponentDamage(); });
     registerFactory("KZModelComponentHealth", [] { return new KZModelComponentHealth(); });
+    registerFactory("KZModelComponentIsoJump", [] { return new KZModelComponentIsoJump(); });
+    registerFactory("KZModelComponentMotor", [] { return new KZModelComponentMotor(); });
+    registerFactory("KZModelComponentMove", [] { return new KZModelComponentMove(); });
     registerFactory("KZModelComponentRotationMapper", [] { return new KZModelComponentRotationMapper(); });
+    registerFactory("KZModelComponentSlide", [] { return new KZModelComponentSlide(); });
     registerFactory("KZModelComponentSpawner", [] { return new KZModelComponentSpawner(); });
     registerFactory("KZModelComponentWakeup", [] { return new KZModelComponentWakeup(); });
     registerFactory("KZModelComponentForcedMovement", [] { return new KZModelComponentForcedMovement(); });

@@ -20,6 +20,7 @@ public:
     void setMinValue(float x) { minValue = x; }
     void setMaxValue(float x) { maxValue = x; }
     void setUseDefault(bool value) { useDefault = value; }
+    void setEmpty(bool value) { empty = value; }
 
     float getValue() const { return value; }
     int getIntValue() const;

@@ -11,8 +11,10 @@
 #include "model/attributes/KZPAttributeEnum.h"
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributePoint.h"
+#include "model/attributes/KZPAttributeShape.h"
 #include "model/attributes/KZPAttributeSound.h"
 #include "model/attributes/KZPAttributeString.h"
+#include "model/media/KZModelPolygon.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/PropertyList.h"
 #include "tests/support/PlistViews.h"
@@ -41,15 +43,24 @@ inline std::string number(float value) { return engine::formatString("%g", value
 inline std::string point(const engine::Point& p) { return "(" + number(p.x) + "," + number(p.y) + ")"; }
 
 // One attribute as "name=value", with " default D" where the default
-// differs; disabled and hidden ones say so.
+// differs and the parts marked empty; disabled and hidden ones say so.
 inline std::string describeAttribute(const KZPAttribute* attribute) {
-    std::string value, fallback;
+    std::string value, fallback, marks;
     if (auto* f = dynamic_cast<const KZPAttributeFloat*>(attribute)) {
         value = number(f->getValue());
         fallback = number(f->getDefaultValue());
+        if (f->isEmpty()) marks = " empty";
     } else if (auto* p = dynamic_cast<const KZPAttributePoint*>(attribute)) {
         value = point(p->getValue());
         fallback = point(p->getDefaultValue());
+        if (p->isXEmpty()) marks += " x empty";
+        if (p->isYEmpty()) marks += " y empty";
+    } else if (auto* shape = dynamic_cast<const KZPAttributeShape*>(attribute)) {
+        const KZModelPolygon* outline = shape->getValue();
+        value = shape->getShapeType() == KZPAttributeShape::kShapeCircle ? "circle" : "polygon";
+        if (outline) value += " of " + std::to_string(outline->getPointCount()) + " points";
+        else value = "no outline";
+        fallback = value;
     } else if (auto* b = dynamic_cast<const KZPAttributeBoolean*>(attribute)) {
         value = b->getValue() ? "yes" : "no";
         fallback = b->getDefaultValue() ? "yes" : "no";
@@ -64,6 +75,7 @@ inline std::string describeAttribute(const KZPAttribute* attribute) {
     }
     std::string text = attribute->getName() + "=" + value;
     if (fallback != value) text += " default " + fallback;
+    text += marks;
     if (!attribute->isEnabled()) text += " disabled";
     else if (!attribute->isVisible()) text += " hidden";
     return text;

@@ -7,6 +7,7 @@
 #include "model/attributes/KZPAttributeFloat.h"
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelComponentsInput.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelSound.h"
 #include "tests/model/attributes/AttributeTestSupport.h"
@@ -39,6 +40,10 @@ const char* const componentKinds[] = {
     "KZModelComponentWakeup",                    "KZModelComponentForcedMovement",
     "KZModelComponentDeletionThreshold",
 };
+// Kinds whose collision outline is always written: their files are compared
+// after a read, a write and a read (input_component_test.cpp).
+const char* const inputKinds[] = {"KZModelComponentMove", "KZModelComponentIsoJump", "KZModelComponentSlide",
+                                  "KZModelComponentMotor"};
 
 TEST_F(ComponentTest, EachKindDeclaresItsAttributesInOrderWithTheirDefaults) {
     const struct {
@@ -61,6 +66,20 @@ TEST_F(ComponentTest, EachKindDeclaresItsAttributesInOrderWithTheirDefaults) {
          "Ground Threshold=0.01; Jump From Ground=no; Left Lean Force=0; Right Lean Force=0; "
          "Platform Friction=0; Rotation Drag=1; Air Drag=(1,1) default (0,0); Direct Movement=no; "
          "Forced Movement=yes; Fixed Rotation=no; Image Direction=no"},
+        {"KZModelComponentMove",
+         "Collision Shape=polygon of 0 points; Animation=no animation; Sound=no sound; Activate On Release=no; "
+         "Forced Switch Button=no; Linear Velocity=(0,0) x empty y empty; Angular Velocity=0 empty; "
+         "Mathematical Operation=kReplace; Event=kEventNone; Affected asset=-1; Timeout=0"},
+        {"KZModelComponentIsoJump",
+         "Jump Velocity=(0,50); Jump Gravity=(0,100); Jump Speed=1; Jump Duration=0.75; Jump Timeout=0.25; "
+         "Jump Count=1; Continuous Jump=no; Activate On Release=no; Event=kEventNone; Syncronize Animation=no; "
+         "Collision Shape=polygon of 0 points; Animation=no animation; Ground=no animation; Jump Sound=no sound; "
+         "Double Jump Sound=no sound"},
+        {"KZModelComponentSlide",
+         "Collision Shape=polygon of 0 points; Animation=no animation; Event=kEventNone; Slide Sound=no sound"},
+        {"KZModelComponentMotor",
+         "Linear Velocity=(0,0); Angular Velocity=0; Event=kEventNone; Linear Multiplier=(1,1); "
+         "Angular Multiplier=1; Affected asset=None"},
     };
     for (const auto& c : cases) {
         auto* made = create<KZModelComponent>(c.className);
@@ -259,7 +278,9 @@ TEST_F(ComponentTest, SettersOfTheSceneAndUnitConversions) {
 }
 
 TEST_F(ComponentTest, ACloneIsARegisteredCopyWithoutTheOwner) {
-    for (const char* className : componentKinds) {
+    std::vector<const char*> kinds(std::begin(componentKinds), std::end(componentKinds));
+    kinds.insert(kinds.end(), std::begin(inputKinds), std::end(inputKinds));
+    for (const char* className : kinds) {
         auto* owner = create<TestCompound>("TestCompound");
         auto* made = create<KZModelComponent>(className);
         owner->addComponent(made);
