@@ -1,6 +1,27 @@
 #include "game/KZComponent.h"
 
-std::unique_ptr<KZComponent> KZComponent::createComponent(KZModelComponent* /*model*/) {
-    // The component kinds register here as their code arrives.
+#include <string>
+
+#include "model/classes/KZModelComponent.h"
+
+namespace {
+
+// Exact class names, no inheritance; one line per kind.
+std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
+    if (name == "KZModelComponentMotor") return nullptr;
+    if (name == "KZModelComponentIsoJump") return nullptr;
+    if (name == "KZModelComponentSlide") return nullptr;
+    if (name == "KZModelComponentMove") return nullptr;
+    if (name == "KZModelComponentRotationMapper") return nullptr;
+    if (name == "KZModelComponentHealth") return nullptr;
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<KZComponent> KZComponent::createComponent(KZModelComponent* model) {
+    if (!model) return nullptr;
+    std::unique_ptr<KZComponent> made = makeOfClass(model->getClassName());
+    if (made) made->initWithModel(model);
+    return made;
 }

@@ -272,7 +272,7 @@ TEST_F(TeleportTest, ATeleportedObjectMovesOnAsItMovedWithItsComponentStates) {
     static_cast<KZPObjectAsset*>(leaving)->createBody(physics, true);
     leaving->getBody()->SetLinearDamping(0.7f);
     leaving->getBody()->SetLinearVelocity(b2Vec2(3, -2));
-    leaving->getComponents()[0]->setEnabled(false);
+    leaving->getComponents()[0]->setEnabled(true);  // components start disabled
     engine::Node* exit = engine::Node::create();
     exit->setPosition(engine::Point(500, 0));
 
@@ -289,7 +289,7 @@ TEST_F(TeleportTest, ATeleportedObjectMovesOnAsItMovedWithItsComponentStates) {
     EXPECT_FLOAT_EQ(arrived->getBody()->GetLinearVelocity().x, 3);
     EXPECT_FLOAT_EQ(arrived->getBody()->GetLinearVelocity().y, -2);
     EXPECT_TRUE(arrived->getBody()->IsAwake());
-    EXPECT_FALSE(arrived->getComponents()[0]->isEnabled());
+    EXPECT_TRUE(arrived->getComponents()[0]->isEnabled());
     EXPECT_NEAR(arrived->getPositionX(), 500, 1e-4);
 }
 
