@@ -118,6 +118,8 @@ KZPInputController::KZPInputController() {
 }
 
 KZPInputController::~KZPInputController() {
+    // Subscribers that go with the characters released below find it gone.
+    life.reset();
     debugLog("KZPInputController - deallocated");
     if (shared == this) shared = nullptr;
     for (KZPObjectAssetCharacter* character : characters) character->release();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "model/KZLinkedModel.h"
@@ -72,6 +73,10 @@ public:
     void subscribeAction(KZPActionSubscription subscription);
     // Removes the first subscription of the target from every action.
     void unsubscribeTarget(const void* target);
+    // Reads this controller until it starts going, then null: for
+    // subscribers that must reach the controller they subscribed to and no
+    // other, without keeping it alive.
+    std::weak_ptr<KZPInputController*> getLifeToken() const { return life; }
     // Objects whose spawn trigger is on while the action is held. Not
     // retained: an object leaves before it goes.
     void subscribeObject(KZPObjectAsset* object, int action);
@@ -179,4 +184,5 @@ private:
     std::map<int, engine::CallbackList<KZPActionSubscription>> subscriptions;
     bool noCharacter = true;
     engine::Point centre;
+    std::shared_ptr<KZPInputController*> life = std::make_shared<KZPInputController*>(this);
 };

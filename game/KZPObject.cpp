@@ -124,6 +124,7 @@ int KZPObject::getRootZOrder() const {
 
 void KZPObject::adoptBody(KZPPhysicsWorld* world, b2Body* newBody) {
     releaseBody();
+    ++shapeSwaps;
     if (!world || !newBody) return;
     world->retain();
     physics = world;

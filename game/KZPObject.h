@@ -87,6 +87,11 @@ public:
     engine::Node* getGameLayer() const { return gameLayer; }
     b2Body* getBody() const { return body; }
     KZPPhysicsWorld* getPhysicsWorld() const { return physics; }
+    // How often the body's shape fixture was replaced (a new body counts
+    // too): components that swap it tell by this whether their swap still
+    // stands, since Box2D reuses fixture addresses.
+    int countShapeSwap() { return ++shapeSwaps; }
+    int getShapeSwapCount() const { return shapeSwaps; }
 
     // Owned; the object outlives them.
     void addComponent(std::unique_ptr<KZComponent> component);
@@ -126,5 +131,6 @@ protected:
 
 private:
     KZPPhysicsWorld* physics = nullptr;  // retained while there is a body
+    int shapeSwaps = 0;
     std::vector<std::unique_ptr<KZComponent>> components;
 };
