@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/KZComponentMove.h"
 #include "model/classes/KZModelComponent.h"
 
 namespace {
@@ -11,7 +12,7 @@ std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
     if (name == "KZModelComponentMotor") return nullptr;
     if (name == "KZModelComponentIsoJump") return nullptr;
     if (name == "KZModelComponentSlide") return nullptr;
-    if (name == "KZModelComponentMove") return nullptr;
+    if (name == "KZModelComponentMove") return std::make_unique<KZComponentMove>();
     if (name == "KZModelComponentRotationMapper") return nullptr;
     if (name == "KZModelComponentHealth") return nullptr;
     return nullptr;

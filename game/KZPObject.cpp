@@ -4,6 +4,7 @@
 #include <box2d/b2_fixture.h>
 
 #include "game/KZComponent.h"
+#include "game/KZComponentMove.h"
 #include "game/KZPAnimationObject.h"
 #include "model/media/KZModelAnimation.h"
 #include "game/KZPPhysicsWorld.h"
@@ -109,7 +110,14 @@ std::vector<KZComponent*> KZPObject::getComponents() const {
 
 void KZPObject::copyComponentStates(const KZPObject& source) {
     const std::size_t count = std::min(components.size(), source.components.size());
-    for (std::size_t i = 0; i < count; ++i) components[i]->setEnabled(source.components[i]->isEnabled());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool enabled = source.components[i]->isEnabled();
+        // A move component goes on at the velocity the body already has.
+        if (auto* move = dynamic_cast<KZComponentMove*>(components[i].get()))
+            move->setActive(enabled, true);
+        else
+            components[i]->setEnabled(enabled);
+    }
 }
 
 int KZPObject::getRootZOrder() const {
