@@ -1,5 +1,6 @@
 #include "game/KZPInputController.h"
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>
 
 #include <algorithm>
@@ -273,7 +274,10 @@ engine::Rect KZPInputController::getCharactersBounds() const {
     bool any = false;
     b2AABB bounds;
     for (const KZPObjectAssetCharacter* character : characters) {
-        if (!character->getBody()) continue;
+        // A body without a shape (or out of the world) has no box, not one
+        // at the origin.
+        const b2Body* body = character->getBody();
+        if (!body || !body->GetFixtureList() || !body->IsEnabled()) continue;
         const b2AABB box = character->getBodyAabb();
         if (any) {
             bounds.Combine(box);

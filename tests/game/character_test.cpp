@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/KZComponentSupport.h"
 #include "game/KZPAnimationObject.h"
 #include "game/KZPFixedStep.h"
 #include "game/KZPInputController.h"
@@ -695,6 +696,25 @@ TEST_F(CharacterObjectTest, TheFallStartsInTheStepAfterDying) {
     setVelocity(c, 0, 7);
     frame();
     EXPECT_NEAR(velocity(c).y, 7, 1e-3);
+}
+
+TEST_F(CharacterObjectTest, ABodyLeftWithoutAShapeHasNoBoxStandsOnNothingAndFallsAsItIs) {
+    setAnimation("Defeated Animation", animation());
+    setFloat("Fall Attribute", 10);
+    floor(0);
+    KZPObjectAssetCharacter* c = character(0.5f);
+    ASSERT_TRUE(land(c));
+    KZPShapeSwap none;
+    ASSERT_TRUE(KZPSwapShapeFixture(c, nullptr, none, true));
+    const b2AABB box = c->getBodyAabb();
+    EXPECT_EQ(box.lowerBound, b2Vec2(0, 0));
+    EXPECT_EQ(box.upperBound, b2Vec2(0, 0));
+    frame();
+    EXPECT_TRUE(c->isGrounded()) << "no ground test without a shape";
+    c->setState(kObjectStateDying);
+    frame();
+    EXPECT_FALSE(c->isFallPending());
+    EXPECT_NEAR(velocity(c).y, 200, 1e-3);
 }
 
 TEST_F(CharacterObjectTest, PlatformFrictionIsFullOnLevelGroundAndNoneAgainstAWall) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/KZComponentSupport.h"
 #include "game/KZPInputController.h"
 #include "game/KZPObjectAssetCharacter.h"
 #include "game/KZPWorldSettings.h"
@@ -224,6 +225,21 @@ TEST_F(InputCharacterTest, TheBoundsUniteTheBodiesInPoints) {
     EXPECT_NEAR(bounds.origin.y, -20, 0.5);
     EXPECT_NEAR(bounds.size.width, 90, 1);
     EXPECT_NEAR(bounds.size.height, 80, 1);
+}
+
+TEST_F(InputCharacterTest, ABodyWithoutAShapeAddsNothingToTheBounds) {
+    KZPObjectAssetCharacter* shaped = character({30, 40});
+    KZPObjectAssetCharacter* shapeless = character({300, 300});
+    shaped->createBody(physics, false);
+    shapeless->createBody(physics, false);
+    KZPShapeSwap none;
+    ASSERT_TRUE(KZPSwapShapeFixture(shapeless, nullptr, none, true));
+    ASSERT_EQ(shapeless->getBody()->GetFixtureList(), nullptr);
+    const engine::Rect bounds = input()->getCharactersBounds();
+    EXPECT_NEAR(bounds.origin.x, 20, 0.5);
+    EXPECT_NEAR(bounds.origin.y, 20, 0.5);
+    EXPECT_NEAR(bounds.size.width, 20, 1);
+    EXPECT_NEAR(bounds.size.height, 40, 1);
 }
 
 TEST_F(InputCharacterTest, TheFirstCharacterGivesTheZOrderAndTheHealth) {

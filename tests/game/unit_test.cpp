@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/KZComponentSupport.h"
 #include "game/KZPAnimationObject.h"
 #include "tests/game/UnitFixture.h"
 
@@ -136,6 +137,18 @@ TEST_F(UnitTest, DyingShowsTheDefeatedAnimationThenTheUnitIsRemoved) {
     made->update(0.3f);
     EXPECT_EQ(made->getState(), kObjectStateRemoved);
     EXPECT_EQ(defeated->getParent(), nullptr);
+}
+
+TEST_F(UnitTest, AUnitDyingWithoutAShapeStaysWithoutOne) {
+    KZModelAssetObstacle* asset = obstacle();
+    dynamic_cast<KZPAttributeAnimation*>(asset->getAttributeByName("Defeated Animation"))->setValue(animation(0.5f));
+    KZPObjectAssetUnit* made = place(unitModel({0, 0}, "kEnemyObjectType", asset));
+    KZPShapeSwap none;
+    ASSERT_TRUE(KZPSwapShapeFixture(made, nullptr, none, true));
+    made->setState(kObjectStateDying);
+    made->update(0.3f);
+    EXPECT_EQ(made->getState(), kObjectStateDying);
+    EXPECT_EQ(made->getBody()->GetFixtureList(), nullptr);
 }
 
 TEST_F(UnitTest, WithoutADefeatedAnimationDyingRemovesAtOnce) {
