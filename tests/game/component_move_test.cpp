@@ -2,7 +2,9 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -98,10 +100,16 @@ protected:
         return dynamic_cast<KZComponentMove*>(object->getComponents().at(index));
     }
     static b2Vec2 velocityOf(KZPObject* object) { return object->getBody()->GetLinearVelocity(); }
-    // In points, to the nearest.
+    // Of the fixture's own outline, in points to the nearest.
     static float widthOf(b2Fixture* fixture) {
-        const b2AABB box = fixture->GetAABB(0);
-        return std::round((box.upperBound.x - box.lowerBound.x) / kMetresPerPoint);
+        const auto* polygon = dynamic_cast<const b2PolygonShape*>(fixture->GetShape());
+        if (!polygon) return 0;
+        float low = polygon->m_vertices[0].x, high = low;
+        for (int i = 1; i < polygon->m_count; ++i) {
+            low = std::min(low, polygon->m_vertices[i].x);
+            high = std::max(high, polygon->m_vertices[i].x);
+        }
+        return std::round((high - low) / kMetresPerPoint);
     }
 
     engine::Node* sender(const std::string& className, const std::string& name) {
@@ -475,6 +483,22 @@ TEST_F(MoveTest, ItsEndLeavesAShapeThatAnotherSwapPutInPlace) {
     moveOf(lift)->setActive(false, false);
     EXPECT_EQ(lift->getBody()->GetFixtureList(), slide.fixture);
     EXPECT_EQ(slide.fixture->GetNext(), nullptr);
+}
+
+TEST_F(MoveTest, AStartWhileTheWorldStepsSwapsTheShapeAtTheNextUpdate) {
+    KZModelComponentMove* model = moveModel("kEventNone");
+    dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(oneFrameAnimation());
+    model->getCollisionShape()->setBox(engine::Size(60, 10), engine::Point());
+    TestObject* lift = owner({model});
+    object("block", {0, 5});
+    lift->addEventListener(kObjectEventCollision,
+                           [](KZPObjectAsset* self, KZPObjectAsset*) { moveOf(self)->setActive(true, false); });
+    stepWorld();
+    ASSERT_TRUE(moveOf(lift)->isEnabled());
+    EXPECT_EQ(widthOf(lift->getBody()->GetFixtureList()), 20);
+    lift->update(kStep);
+    EXPECT_EQ(widthOf(lift->getBody()->GetFixtureList()), 60);
+    EXPECT_EQ(lift->getBody()->GetFixtureList()->GetNext(), nullptr);
 }
 
 TEST_F(MoveTest, ACopyOfStatesStartsMoveComponentsAtTheBodysVelocity) {
