@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/KZComponentIsoJump.h"
 #include "game/KZComponentMove.h"
 #include "model/classes/KZModelComponent.h"
 
@@ -10,7 +11,7 @@ namespace {
 // Exact class names, no inheritance; one line per kind.
 std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
     if (name == "KZModelComponentMotor") return nullptr;
-    if (name == "KZModelComponentIsoJump") return nullptr;
+    if (name == "KZModelComponentIsoJump") return std::make_unique<KZComponentIsoJump>();
     if (name == "KZModelComponentSlide") return nullptr;
     if (name == "KZModelComponentMove") return std::make_unique<KZComponentMove>();
     if (name == "KZModelComponentRotationMapper") return nullptr;

@@ -78,6 +78,7 @@ public:
     // Animations shown on the object besides the state animations.
     virtual void addChildObject(KZPAnimationObject* animation);
     virtual void removeChildObject(KZPAnimationObject* animation);
+    const std::unordered_set<KZPAnimationObject*>& getAttachedAnimations() const { return attachedAnimations; }
 
     // Removal (kObjectEventRemoved) and collision listeners, called with
     // this object and the other one (null for removal). Removal listeners
