@@ -94,11 +94,12 @@ protected:
     }
 
     // On the field with a body whose outline is a square of that side; its
-    // asset carries the component, when one is given.
-    Jumper* jumper(KZModelComponentIsoJump* component, float side = 40) {
+    // asset carries the components given, in that order.
+    Jumper* jumper(KZModelComponentIsoJump* component, float side = 40, KZModelComponent* next = nullptr) {
         auto* asset = create<KZModelAssetObstacle>("KZModelAssetObstacle");
         asset->getCollisionShape()->setBox(engine::Size(side, side), engine::Point());
-        if (component) asset->addComponent(component);
+        for (KZModelComponent* each : {static_cast<KZModelComponent*>(component), next})
+            if (each) asset->addComponent(each);
         auto* placement = create<KZModelObjectAsset>("KZModelObjectAsset");
         placement->setAsset(asset);
         placement->setPosition(engine::Point(300, 200));
@@ -459,6 +460,24 @@ TEST_F(IsoJumpTest, ADeathInsideTheWorldsStepLiftsTheBodyAtTheOwnersNextUpdate) 
     EXPECT_FLOAT_EQ(owner->getBody()->GetPosition().y, body.y) << "the world was locked";
     owner->update(1.0f / 60);
     EXPECT_NEAR(owner->getBody()->GetPosition().y, body.y + h * kMetresPerPoint, 1e-4f);
+}
+
+TEST_F(IsoJumpTest, AMoveComponentOfTheOwnerStartsOnlyOnceTheJumpHasLanded) {
+    auto* move = create<KZModelComponentMove>("KZModelComponentMove");
+    setEnum(move, "Event", "kButton-Go-0");
+    Jumper* owner = jumper(jumpModel(), 40, move);
+    KZComponentIsoJump* jump = jumpOf(owner);
+    ASSERT_EQ(owner->getComponents().size(), 2u);
+    KZComponent* mover = owner->getComponents().back();
+
+    began(11, control("KZModelObjectButtonControl", "Jump"));
+    runFrames(1);
+    began(11, control("KZModelObjectButtonControl", "Go"));
+    runFrames(5);
+    EXPECT_FALSE(mover->isEnabled());
+    framesUntilLanded(jump);
+    runFrames(1);
+    EXPECT_TRUE(mover->isEnabled());
 }
 
 TEST_F(IsoJumpTest, WithoutAnAnimationThereIsNoJump) {
