@@ -16,7 +16,11 @@
 #include "model/attributes/KZPAttributeShape.h"
 #include "model/attributes/KZPAttributeSound.h"
 #include "model/attributes/KZPAttributeSprite.h"
+#include "game/KZPObjectAssetCharacter.h"
+#include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
+#include "progress/SettingsController.h"
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/classes/KZModelComponentsInput.h"
 #include "model/media/KZModelAnimation.h"
@@ -478,6 +482,33 @@ TEST_F(IsoJumpTest, AMoveComponentOfTheOwnerStartsOnlyOnceTheJumpHasLanded) {
     framesUntilLanded(jump);
     runFrames(1);
     EXPECT_TRUE(mover->isEnabled());
+}
+
+TEST_F(IsoJumpTest, ACharacterLandsAsOnTheGround) {
+    // The first character is the selected one.
+    KZPSettingsController::purgeSharedSettingsController();
+    auto* asset = create<KZModelAssetCharacter>("KZModelAssetCharacter");
+    asset->getCollisionShape()->setBox(engine::Size(20, 40), engine::Point());
+    KZModelSound* ground = sound();
+    attribute<KZPAttributeSound>(asset, "Ground Collision")->setValue(ground);
+    asset->addComponent(jumpModel());
+    jumper(nullptr, 40);  // the ground, its top at 220
+    auto* placement = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
+    placement->setPosition({300, 250});
+    auto* character = dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(field(), placement));
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i < 300 && !character->isGrounded(); ++i) runFrames(1);
+    ASSERT_TRUE(character->isGrounded());
+    ground->stop();
+    KZComponentIsoJump* jump = jumpOf(character);
+
+    began(11, control("KZModelObjectButtonControl", "Jump"));
+    runFrames(1);
+    ASSERT_TRUE(jump->isJumping());
+    EXPECT_FALSE(character->hasMotionControl());
+    framesUntilLanded(jump);
+    EXPECT_TRUE(ground->isPlaying()) << "grounded again";
+    EXPECT_TRUE(character->hasMotionControl());
 }
 
 TEST_F(IsoJumpTest, WithoutAnAnimationThereIsNoJump) {
