@@ -76,11 +76,14 @@ protected:
         point->setXEmpty(std::isnan(x));
         point->setYEmpty(std::isnan(y));
     }
-    KZModelAnimation* oneFrameAnimation() {
+    // An animation of one image, with which the component takes its own
+    // shape: a box of that width, 10 high (none for width 0).
+    void withAnimation(KZModelComponentMove* model, float shapeWidth) {
         auto* made = create<KZModelAnimation>(KZModelAnimation::kClassName);
         made->setDuration(1);
         made->addFrame(create<KZModelObjectImage>("KZModelObjectImage"));
-        return made;
+        dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(made);
+        if (shapeWidth > 0) model->getCollisionShape()->setBox(engine::Size(shapeWidth, 10), engine::Point());
     }
 
     // A colliding object on the layer whose asset carries the components,
@@ -395,8 +398,7 @@ TEST_F(MoveTest, AStartEventStartsAtTheFirstUpdateAndLeavesMotionControlOn) {
 
 TEST_F(MoveTest, WhileActiveItShowsItsAnimationForTheDyingStateOnItsOwnShape) {
     KZModelComponentMove* model = moveModel("kEventNone");
-    dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(oneFrameAnimation());
-    model->getCollisionShape()->setBox(engine::Size(60, 10), engine::Point());
+    withAnimation(model, 60);
     TestObject* lift = owner({model});
     KZComponentMove* move = moveOf(lift);
     ASSERT_NE(move->getAnimation(), nullptr);
@@ -421,7 +423,7 @@ TEST_F(MoveTest, WhileActiveItShowsItsAnimationForTheDyingStateOnItsOwnShape) {
 
 TEST_F(MoveTest, WithoutAFixtureFromItsShapeItKeepsThePreviousVelocity) {
     KZModelComponentMove* model = moveModel("kEventNone");
-    dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(oneFrameAnimation());
+    withAnimation(model, 0);
     setLinear(model, 5, 5);
     TestObject* lift = owner({model});
     b2Fixture* own = lift->getBody()->GetFixtureList();
@@ -454,8 +456,7 @@ TEST_F(MoveTest, AForcedSwitchTurnsOverTheStoredSwitchStates) {
 
 TEST_F(MoveTest, DyingStopsItKeepsItsShapeAndRefusesStarts) {
     KZModelComponentMove* model = moveModel("kButton-Go-0");
-    dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(oneFrameAnimation());
-    model->getCollisionShape()->setBox(engine::Size(60, 10), engine::Point());
+    withAnimation(model, 60);
     TestObject* lift = owner({model});
     KZComponentMove* move = moveOf(lift);
     move->setActive(true, false);
@@ -472,8 +473,7 @@ TEST_F(MoveTest, DyingStopsItKeepsItsShapeAndRefusesStarts) {
 
 TEST_F(MoveTest, ItsEndLeavesAShapeThatAnotherSwapPutInPlace) {
     KZModelComponentMove* model = moveModel("kEventNone");
-    dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(oneFrameAnimation());
-    model->getCollisionShape()->setBox(engine::Size(60, 10), engine::Point());
+    withAnimation(model, 60);
     TestObject* lift = owner({model});
     moveOf(lift)->setActive(true, false);
     auto* lower = engine::autoreleased(new KZModelPolygon());
@@ -487,8 +487,7 @@ TEST_F(MoveTest, ItsEndLeavesAShapeThatAnotherSwapPutInPlace) {
 
 TEST_F(MoveTest, AStartWhileTheWorldStepsSwapsTheShapeAtTheNextUpdate) {
     KZModelComponentMove* model = moveModel("kEventNone");
-    dynamic_cast<KZPAttributeAnimation*>(model->getAttributeByName("Animation"))->setValue(oneFrameAnimation());
-    model->getCollisionShape()->setBox(engine::Size(60, 10), engine::Point());
+    withAnimation(model, 60);
     TestObject* lift = owner({model});
     object("block", {0, 5});
     lift->addEventListener(kObjectEventCollision,
