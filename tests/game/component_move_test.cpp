@@ -17,6 +17,7 @@
 #include "game/KZPWorldSettings.h"
 #include "model/classes/KZModelComponentsInput.h"
 #include "model/classes/KZModelObjectImage.h"
+#include "platform/audio/AudioEngine.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/KZStandInControls.h"
 #include "ui/KZPInputActions.h"
@@ -452,6 +453,25 @@ TEST_F(MoveTest, AForcedSwitchTurnsOverTheStoredSwitchStates) {
     EXPECT_EQ(switchStateMap.count(unset), 0u);
     moveOf(lift)->setActive(false, false);
     EXPECT_FALSE(switchStateMap.at(on));  // only a start turns them
+}
+
+TEST_F(MoveTest, AStartPlaysItsSoundAndAStopLetsItRun) {
+    engine::AudioEngine::purgeSharedAudioEngine();
+    auto* sound = create<KZModelSound>("KZModelSound");
+    sound->setFileFormat("wav");
+    data.write("data/sounds/KZModelSound_ID" + std::to_string(sound->getId()) + ".wav",
+               testsupport::constantWav(44100));
+    KZModelComponentMove* model = moveModel("kEventNone");
+    dynamic_cast<KZPAttributeSound*>(model->getAttributeByName("Sound"))->setValue(sound);
+    TestObject* lift = owner({model});
+    EXPECT_EQ(sound->getAudioId(), -1);
+    moveOf(lift)->setActive(true, false);
+    const int played = sound->getAudioId();
+    EXPECT_NE(played, -1);
+    moveOf(lift)->setActive(false, false);
+    EXPECT_EQ(sound->getAudioId(), played);
+    lift->removeFromParentAndCleanup(true);
+    engine::AudioEngine::purgeSharedAudioEngine();
 }
 
 TEST_F(MoveTest, DyingStopsItKeepsItsShapeAndRefusesStarts) {
