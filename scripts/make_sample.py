@@ -14,6 +14,7 @@ and the game scene behind Play and Continue: a field of level sections along
 which the character runs, with a heads-up display (pause, restart) and a pause
 screen. The colours and places are listed in COLOURS and the tables below;
 the end-to-end tests read them back as pixels."""
+import math
 import os
 import struct
 import sys
@@ -27,7 +28,8 @@ LAUNCH_SCREEN, MENU_SCREEN, SETTINGS_SCREEN, GAME_SCREEN, HUD_SCREEN, PAUSE_SCRE
 ATLAS, FONT, CLICK_SOUND, JUMP_SOUND, SHOOT_SOUND = 70, 80, 90, 91, 92
 CHARACTER_ASSET, GAMEPLAY_SETTINGS, HEALTH = 300, 320, 321
 ANIMATION_IDS, FRAME_IDS, SHAPE_IDS = 200, 230, 600  # first ids of their kinds, in table order
-LAST_ID = 699
+ENEMY_HEALTH, BALL_MAPPER, LIFT_MOVE, BLOCK_MOTOR = 700, 701, 702, 703
+LAST_ID = 799
 
 # Authoring-tool key codes: upper-case character codes, the arrows and space.
 KEY_S, KEY_B, KEY_C, KEY_G, KEY_P, KEY_R, KEY_X, KEY_Z = 83, 66, 67, 71, 80, 82, 88, 90
@@ -64,14 +66,27 @@ COLOURS = {
     'character_shoot': (255, 0, 160),
     'character_defeated': (120, 0, 0),
     'bullet': (255, 255, 140),
+    'enemy': (255, 80, 0),
+    'enemy_hit': (255, 210, 210),
+    'enemy_defeated': (90, 40, 0),
+    'lift': (80, 200, 200),
+    'ball': (200, 200, 255),
+    'arrow': (20, 20, 120),
+    'block': (0, 120, 0),
+    'wall': (110, 110, 110),
     'pause_button': (90, 200, 255),
     'restart_button': (255, 140, 200),
     'pause_panel': (60, 60, 60),
     'resume_button': (0, 180, 90),
 }
 
+# The ball: a disc with an arrow from its centre to its rim. The rolling
+# ball shows one of eight frames, the arrow turned anticlockwise by an eighth
+# of a turn from one to the next; its resting picture is the first.
+BALL_SIZE, ARROW_FRAMES = 48, 8
+
 # Sprite id, container id, picture, frame size. Backgrounds are drawn at half
-# the design size and scaled by 2.
+# the design size and scaled by 2. The arrow's frames share one container.
 SPRITES = [
     (50, 60, 'menu_background', (568, 320)),
     (51, 61, 'title', (600, 120)),
@@ -102,7 +117,14 @@ SPRITES = [
     (116, 146, 'restart_button', (100, 60)),
     (117, 147, 'pause_panel', (500, 300)),
     (118, 148, 'resume_button', (240, 90)),
-]
+    (160, 175, 'enemy', (60, 60)),
+    (161, 176, 'enemy_hit', (60, 60)),
+    (162, 177, 'enemy_defeated', (60, 60)),
+    (163, 178, 'lift', (120, 20)),
+    (164, 179, 'block', (50, 50)),
+    (165, 180, 'wall', (20, 80)),
+    (166, 181, 'ball', (BALL_SIZE, BALL_SIZE)),
+] + [(167 + frame, 182, 'arrow_%d' % frame, (BALL_SIZE, BALL_SIZE)) for frame in range(ARROW_FRAMES)]
 ATLAS_SIZE = (1024, 2048)
 
 # Sounds: id, name. Each is a short square wave of its own pitch.
@@ -113,6 +135,14 @@ ATLAS_PADDING = 2
 
 def container_of(picture):
     return next(c for _, c, p, _ in SPRITES if p == picture)
+
+
+def containers():
+    """Container id -> its sprite ids, in table order."""
+    found = {}
+    for sprite_id, container_id, _, _ in SPRITES:
+        found.setdefault(container_id, []).append(sprite_id)
+    return found
 
 
 # Placed objects: id, class, name, picture, centre in design points
@@ -166,11 +196,15 @@ PAUSE_CHILDREN = [
 # jump, one of its own colour in each section.
 GROUND_TOP, MARKER_Y = 120, 330
 
-# Animations, one image each: picture, looped.
+# Animations, one image each: picture, looped, and the duration when it is
+# more than one frame's. The enemy's hit and defeat show for half a second;
+# the arrow's image runs through the arrow's eight frames.
 ANIMATIONS = [
     ('ground', True), ('box', True), ('start_marker', True), ('obstacle', True), ('cooldown_marker', True),
     ('distance_marker', True), ('checkpoint_marker', True), ('character_idle', True), ('character_move', True),
     ('character_jump', False), ('character_shoot', True), ('character_defeated', True), ('bullet', True),
+    ('enemy', True), ('enemy_hit', False, 0.5), ('enemy_defeated', False, 0.5), ('lift', True), ('block', True),
+    ('wall', True), ('ball', True), ('arrow_0', False, ARROW_FRAMES / 30),
 ]
 
 
@@ -178,33 +212,67 @@ def animation_of(picture):
     return ANIMATION_IDS + [a[0] for a in ANIMATIONS].index(picture)
 
 
-# Obstacle assets: id, name, idle animation's picture, collision box size.
+# Obstacle assets: id, name, idle animation's picture, collision box size
+# (for the ball the circle's diameter), and what some have besides: a
+# defeated animation, components, a circle, a one-way vector.
 OBSTACLES = [
-    (301, 'Ground', 'ground', (400, 40)),
-    (302, 'Box', 'box', (50, 50)),
-    (303, 'Start Marker', 'start_marker', (60, 60)),
-    (304, 'Obstacle', 'obstacle', (60, 60)),
-    (305, 'Cooldown Marker', 'cooldown_marker', (60, 60)),
-    (306, 'Distance Marker', 'distance_marker', (60, 60)),
-    (307, 'Checkpoint Marker', 'checkpoint_marker', (60, 60)),
+    (301, 'Ground', 'ground', (400, 40), {}),
+    (302, 'Box', 'box', (50, 50), {}),
+    (303, 'Start Marker', 'start_marker', (60, 60), {}),
+    (304, 'Obstacle', 'obstacle', (60, 60), {}),
+    (305, 'Cooldown Marker', 'cooldown_marker', (60, 60), {}),
+    (306, 'Distance Marker', 'distance_marker', (60, 60), {}),
+    (307, 'Checkpoint Marker', 'checkpoint_marker', (60, 60), {}),
+    # Two hits take it; it shows its hit for each one that leaves it alive.
+    (308, 'Enemy', 'enemy', (60, 60), dict(defeated='enemy_defeated', components=[ENEMY_HEALTH])),
+    # Passed through from below, stood on from above.
+    (309, 'Lift', 'lift', (120, 20), dict(one_way=(0, 1), components=[LIFT_MOVE])),
+    (310, 'Ball', 'ball', (BALL_SIZE, BALL_SIZE), dict(circle=True, components=[BALL_MAPPER])),
+    (311, 'Block', 'block', (50, 50), dict(components=[BLOCK_MOTOR])),
+    (312, 'Wall', 'wall', (20, 80), {}),
 ]
 CHARACTER_SIZE = (60, 60)
 
 
 def obstacle_id(name):
-    return next(i for i, n, _, _ in OBSTACLES if n == name)
+    return next(entry[0] for entry in OBSTACLES if entry[1] == name)
 
 
-def ground(model_id, x, scale=1):
-    """A piece of ground 400 points wide (times the scale) centred on x."""
+def ground(model_id, x, scale=1, y=GROUND_TOP - 20, height=1, rotation=0):
+    """A piece of ground 400 points wide and 40 high (times the scales)
+    centred on (x, y), turned clockwise by the rotation in degrees."""
     return dict(id=model_id, cls='KZModelObjectAssetUnit', name='Ground', asset=obstacle_id('Ground'),
-                pos=(x, GROUND_TOP - 20), scale=(scale, 1), z=1, type='kPlatformObjectType')
+                pos=(x, y), scale=(scale, height), rotation=rotation, z=1, type='kPlatformObjectType')
+
+
+def unit(model_id, name, pos, kind='kPlatformObjectType', **more):
+    return dict(id=model_id, cls='KZModelObjectAssetUnit', name=name, asset=obstacle_id(name), pos=pos, z=2,
+                type=kind, **more)
 
 
 def marker(model_id, name, x):
     return dict(id=model_id, cls='KZModelObjectAssetUnit', name=name, asset=obstacle_id(name), pos=(x, MARKER_Y),
                 z=1, type='kPlatformObjectType')
 
+
+# What the distance section shows above the run, all clear of a character
+# running along the ground (its top at y 180) and of the section's marker:
+# a lift hovering at y 200 to 220 that a character jumps through and lands
+# on; a shelf with an enemy on it, at the height the lift rises to; a block
+# dropped onto a shelf of ground, against a wall; a ball on a slope of ground,
+# rolling down to the right into a wall.
+SHELF_TOP = 420
+DISTANCE_SIGHTS = [
+    unit(440, 'Lift', (120, 210)),
+    ground(441, 320, 0.6, y=SHELF_TOP - 20),
+    unit(442, 'Enemy', (410, SHELF_TOP + 30), 'kEnemyObjectType', destroy='kDestroyCollision'),
+    ground(443, 620, 0.7, y=310, height=0.5),
+    unit(444, 'Wall', (750, 360)),
+    unit(445, 'Block', (500, 600), 'kPhysicsObjectType', movement='kMovementPhysics'),
+    ground(446, 670, 0.55, y=470, height=0.5, rotation=8),
+    unit(447, 'Ball', (590, 518), 'kPhysicsObjectType', movement='kMovementPhysics'),
+    unit(448, 'Wall', (792, 480)),
+]
 
 # Level sections: id, name, start and end distance, width, play cooldown,
 # initial flag, objects. Sections are picked by the distance at which the next
@@ -231,7 +299,7 @@ SECTIONS = [
     ]),
     dict(id=DISTANCE_SECTION, name='Distance', start=1900, end=2700, width=800, cooldown=0, initial=False, children=[
         ground(420, 200), ground(421, 600), marker(422, 'Distance Marker', 400),
-    ]),
+    ] + DISTANCE_SIGHTS),
     dict(id=CHECKPOINT_SECTION, name='Checkpoint', start=2700, end=-1, width=800, cooldown=0, initial=False,
          children=[ground(430, 200), marker(431, 'Checkpoint Marker', 200)]),
 ]
@@ -436,8 +504,11 @@ def scene(model_id, name, key, children):
         ('Ad Banner', enum_attr('kNoAds')),
         ('Background Scene', enum_attr('kNoBackground', hidden=True)),
         ('Gravity', point_attr(0, -50)),
-    ] + [(legacy, base(True)) for legacy in ('Game Speed Min', 'Game Speed Max', 'Speed Increase',
-                                              'Back Deletion Threshold', 'Sides Deletion Threshold')]
+    ] + [(legacy, base(True)) for legacy in ('Game Speed Min', 'Game Speed Max', 'Speed Increase')] + [
+        # Units grip each other, so that the ball rolls; the character's
+        # contacts take the gameplay's platform friction instead.
+        ('Friction', float_attr(0.5, 0)),
+    ] + [(legacy, base(True)) for legacy in ('Back Deletion Threshold', 'Sides Deletion Threshold')]
     x, y, w, h = OBJECT_FRAME
     plain = [('key', key), ('openFrames', '10'), ('idleFrames', '40'), ('closeFrames', '10')]
     plain += [('objectFrameEdgeState_%d' % edge, '%d' % state) for edge, state in enumerate(EDGE_STATES)]
@@ -453,6 +524,7 @@ def placed_object(child):
     return [
         ('Name', string_attr(child['name'])),
         ('Position', point_attr(*child['pos'])),
+        ('Rotation', float_attr(child.get('rotation', 0), 0)),
         ('Scale', point_attr(*scale)),
         ('Hidden', bool_attr(False, False, hidden=True)),
         ('Locked', bool_attr(False, False, hidden=True)),
@@ -495,13 +567,13 @@ def asset_object(child):
         ] + attributes + [
             ('Linear Velocity', point_attr(0, 0)),
             ('Collision Type', enum_attr('kCharacterCollision')),
-            ('Destroy Type', enum_attr('kDestroyNo')),
+            ('Destroy Type', enum_attr(child.get('destroy', 'kDestroyNo'))),
         ]
     return (record(child['id'], child['cls'], attributes, [('zDepth', '%d' % child['z'])]),
             connections(child['id'], [('Asset', link(child['asset']))]))
 
 
-def collision_box(shape_id, size):
+def collision_box(shape_id, size, one_way=(0, 0)):
     """A "Collision Shape" entry: a polygon model's record with the box's
     corners, and the shape type (1, polygon)."""
     w, h = size
@@ -511,16 +583,80 @@ def collision_box(shape_id, size):
         'className': 'KZModelPolygon',
         'Name': string_attr(''),
         'points': ['{%f,%f}' % corner for corner in corners],
+        'oneWayCollisionVector': '{%f,%f}' % one_way,
+        'shapeType': '1',
+    }
+
+
+def empty_shape():
+    """A component's own outline left empty."""
+    return {
+        'id': '0',
+        'className': 'KZModelPolygon',
+        'Name': string_attr(''),
+        'points': [],
         'oneWayCollisionVector': '{%f,%f}' % (0, 0),
         'shapeType': '1',
     }
 
 
+def collision_circle(shape_id, diameter):
+    """A circle's entry: its centre and a point on its rim, shape type 2."""
+    return {
+        'id': '%u' % shape_id,
+        'className': 'KZModelCircle',
+        'Name': string_attr(''),
+        'points': ['{%f,%f}' % (0, 0), '{%f,%f}' % (diameter / 2, 0)],
+        'oneWayCollisionVector': '{%f,%f}' % (0, 0),
+        'shapeType': '2',
+    }
+
+
 def obstacle_assets():
-    for index, (asset_id, name, picture, size) in enumerate(OBSTACLES):
-        attributes = [('Name', string_attr(name)), ('Collision Shape', collision_box(SHAPE_IDS + 1 + index, size))]
+    for index, (asset_id, name, picture, size, more) in enumerate(OBSTACLES):
+        shape_id = SHAPE_IDS + 1 + index
+        shape = (collision_circle(shape_id, size[0]) if more.get('circle') else
+                 collision_box(shape_id, size, more.get('one_way', (0, 0))))
+        attributes = [('Name', string_attr(name)), ('Collision Shape', shape)]
         links = [('Idle Animation', link(animation_of(picture)))]
-        yield record(asset_id, 'KZModelAssetObstacle', attributes), connections(asset_id, links)
+        if 'defeated' in more:
+            links.append(('Defeated Animation', link(animation_of(more['defeated']))))
+        plain = [('components', ['%u' % c for c in more['components']])] if 'components' in more else []
+        yield record(asset_id, 'KZModelAssetObstacle', attributes), connections(asset_id, links, plain)
+
+
+def obstacle_components():
+    """The enemy's health: two hit points, each hit shown, gone at once on
+    the second; the ball's rotation mapper over the arrow's frames."""
+    health = record(ENEMY_HEALTH, 'KZModelComponentHealth', [('Name', string_attr('Enemy Health')),
+                                                             ('Health', float_attr(2, 1))])
+    mapper = record(BALL_MAPPER, 'KZModelComponentRotationMapper', [('Name', string_attr('Ball Arrow'))])
+    # A character landing on the lift starts it up at 2 m/s (40 points a
+    # second) for 5 seconds, level with the enemy's shelf; its turn is left
+    # alone. Its own asset is the one whose touch counts.
+    move = record(LIFT_MOVE, 'KZModelComponentMove', [
+        ('Name', string_attr('Lift Move')),
+        ('Collision Shape', empty_shape()),
+        ('Linear Velocity', point_attr(0, 2)),
+        ('Angular Velocity', {'isEmpty': '1'}),
+        ('Mathematical Operation', enum_attr('kReplace')),
+        ('Event', enum_attr('kEventCollision')),
+        ('Affected asset', enum_attr('%d' % obstacle_id('Lift'))),
+        ('Timeout', float_attr(5, 0)),
+    ])
+    # The block crawls right at 1 m/s (20 points a second) from its first
+    # step, falling as it may; landing on ground makes that four times as
+    # fast, once.
+    motor = record(BLOCK_MOTOR, 'KZModelComponentMotor', [
+        ('Name', string_attr('Block Motor')),
+        ('Linear Velocity', point_attr(1, 0)),
+        ('Event', enum_attr('kEventCollision')),
+        ('Linear Multiplier', point_attr(4, 1)),
+        ('Affected asset', enum_attr('%d' % obstacle_id('Ground'))),
+    ])
+    return [(health, connections(ENEMY_HEALTH, [('Taking Damage Anim.', link(animation_of('enemy_hit')))])),
+            (mapper, connections(BALL_MAPPER, [('Animation', link(animation_of('arrow_0')))])),
+            (move, connections(LIFT_MOVE)), (motor, connections(BLOCK_MOTOR))]
 
 
 def character_asset():
@@ -576,11 +712,11 @@ def character_components():
 def animations():
     """Each animation holds one image of its picture, as the tool makes an
     animation from a single image."""
-    for index, (picture, looped) in enumerate(ANIMATIONS):
+    for index, (picture, looped, *duration) in enumerate(ANIMATIONS):
         animation_id, frame_id = ANIMATION_IDS + index, FRAME_IDS + index
         frame = image(dict(id=frame_id, cls='KZModelObjectImage', name=picture, picture=picture, pos=(0, 0), z=0))
         animation = (record(animation_id, 'KZModelAnimation', [('Name', string_attr(picture))], [
-            ('duration', '%f' % (1 / 30)),
+            ('duration', '%f' % (duration[0] if duration else 1 / 30)),
             ('animationSpeed', '%f' % 1),
             ('looped', '%d' % looped),
         ]), connections(animation_id, plain=[('children', ['%d' % frame_id])]))
@@ -627,7 +763,7 @@ def pack(sizes, width, height, padding):
 
 
 def media(places):
-    sprites, containers = [], []
+    sprites, containers_out = [], []
     for sprite_id, container_id, picture, (w, h) in SPRITES:
         x, y = places[sprite_id]
         sprites.append((
@@ -639,10 +775,12 @@ def media(places):
                 ('sourceRect', '{' + point_text(0, 0, '%.2f') + ',' + point_text(w, h, '%.2f') + '}'),
             ]),
             connections(sprite_id)))
-        containers.append((
+    for container_id, members in containers().items():
+        picture = next(p for s, _, p, _ in SPRITES if s == members[0])
+        containers_out.append((
             record(container_id, 'KZModelSpriteContainer', [('Name', string_attr(picture))],
-                   [('duration', '%f' % (1 / 30)), ('animationSpeed', '%f' % 1)]),
-            connections(container_id, plain=[('sprites', ['%d' % sprite_id])])))
+                   [('duration', '%f' % (len(members) / 30)), ('animationSpeed', '%f' % 1)]),
+            connections(container_id, plain=[('sprites', ['%d' % sprite_id for sprite_id in members])])))
     atlas = (record(ATLAS, 'KZModelAtlas', [
         ('Name', string_attr('Atlas')),
         ('width', float_attr(ATLAS_SIZE[0], 0)),
@@ -663,7 +801,7 @@ def media(places):
     ]), connections(FONT))
     sounds = [(record(sound_id, 'KZModelSound', [('Name', string_attr(name))], [('fileFormat', 'wav')]),
                connections(sound_id)) for sound_id, name in SOUNDS]
-    return sprites, containers, atlas, font, sounds
+    return sprites, containers_out, atlas, font, sounds
 
 
 def model_files():
@@ -711,15 +849,17 @@ def model_files():
         add(pair[0]['className'], pair)
     for pair in obstacle_assets():
         add('KZModelAssetObstacle', pair)
+    for pair in obstacle_components():
+        add(pair[0]['className'], pair)
     for animation, frame in animations():
         add('KZModelAnimation', animation)
         add('KZModelObjectImage', frame)
 
     places = pack({s[0]: s[3] for s in SPRITES}, ATLAS_SIZE[0], ATLAS_SIZE[1], ATLAS_PADDING)
-    sprites, containers, atlas, font, sounds = media(places)
+    sprites, sprite_containers, atlas, font, sounds = media(places)
     for pair in sprites:
         add('KZModelSprite', pair)
-    for pair in containers:
+    for pair in sprite_containers:
         add('KZModelSpriteContainer', pair)
     add('KZModelAtlas', atlas)
     add('KZModelFont', font)
@@ -747,14 +887,44 @@ def rgba(colour, alpha=255):
     return bytes(colour) + bytes([alpha])
 
 
+def arrow_rows(turn):
+    """The ball's picture, rows from the top: a disc with an arrow from its
+    centre to its rim pointing `turn` eighths of a turn anticlockwise from
+    the right; transparent around the disc."""
+    size, radius = BALL_SIZE, BALL_SIZE / 2
+    angle = turn * math.pi / 4
+    ux, uy = math.cos(angle), math.sin(angle)
+    rows = []
+    for row in range(size):
+        line = b''
+        for column in range(size):
+            x, y = column + 0.5 - radius, radius - (row + 0.5)  # y up
+            along, across = x * ux + y * uy, -x * uy + y * ux
+            if x * x + y * y > radius * radius:
+                line += bytes(4)
+            elif 0 <= along <= radius - 2 and abs(across) <= 4:
+                line += rgba(COLOURS['arrow'])
+            else:
+                line += rgba(COLOURS['ball'])
+        rows.append(line)
+    return rows
+
+
+def picture_rows(picture, w, h):
+    if picture == 'ball':
+        return arrow_rows(0)
+    if picture.startswith('arrow_'):
+        return arrow_rows(int(picture[len('arrow_'):]))
+    return [rgba(COLOURS[picture]) * w] * h
+
+
 def atlas_png(places):
     width, height = ATLAS_SIZE
     rows = [bytearray(width * 4) for _ in range(height)]
     for sprite_id, _, picture, (w, h) in SPRITES:
         x, y = places[sprite_id]
-        pixels = rgba(COLOURS[picture]) * w
-        for row in range(y, y + h):
-            rows[row][x * 4:(x + w) * 4] = pixels
+        for row, pixels in enumerate(picture_rows(picture, w, h)):
+            rows[y + row][x * 4:(x + w) * 4] = pixels
     return png(width, height, lambda y: bytes(rows[y]))
 
 

@@ -15,6 +15,7 @@
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponents.h"
+#include "model/classes/KZModelComponentsInput.h"
 #include "model/classes/KZModelLevelSection.h"
 #include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelObjectAssetUnit.h"
@@ -24,6 +25,7 @@
 #include "model/classes/KZModelScreenScene.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelAtlas.h"
+#include "model/media/KZModelCircle.h"
 #include "model/media/KZModelFont.h"
 #include "model/media/KZModelSound.h"
 #include "model/media/KZModelSprite.h"
@@ -280,7 +282,7 @@ TEST_F(SampleGameTest, TheAtlasHoldsEverySpriteWhereItsFramesAre) {
     ASSERT_TRUE(engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet));
 
     std::vector<KZModel*> sprites = controller->getModelsOfClass("KZModelSprite");
-    ASSERT_EQ(sprites.size(), 29u);
+    ASSERT_EQ(sprites.size(), 44u);
     std::vector<engine::Point> stored;
     for (KZModel* item : sprites) {
         auto* sprite = dynamic_cast<KZModelSprite*>(item);
@@ -313,7 +315,9 @@ TEST_F(SampleGameTest, PicturesHaveTheirFlatColours) {
         {"back_button", {255, 128, 0}},       {"windowed_button", {120, 0, 160}},   {"play_button", {0, 90, 220}},
         {"continue_button", {220, 120, 180}}, {"ground", {150, 100, 50}},         {"box", {160, 160, 160}},
         {"obstacle", {100, 60, 160}},         {"pause_button", {90, 200, 255}},   {"restart_button", {255, 140, 200}},
-        {"pause_panel", {60, 60, 60}},        {"resume_button", {0, 180, 90}},
+        {"pause_panel", {60, 60, 60}},        {"resume_button", {0, 180, 90}},    {"enemy", {255, 80, 0}},
+        {"enemy_hit", {255, 210, 210}},       {"enemy_defeated", {90, 40, 0}},    {"lift", {80, 200, 200}},
+        {"block", {0, 120, 0}},               {"wall", {110, 110, 110}},
     };
     for (const auto& f : frames) {
         KZModelSprite* sprite = nullptr;
@@ -425,7 +429,7 @@ TEST_F(SampleGameTest, TheGameSceneHasItsSectionsWithAMarkerOfItsOwnEach) {
     } expected[] = {
         {"Start", 0, -1, 1120, 0, true, "Start Marker", {230, 40, 40}, 3},
         {"Cooldown", 0, -1, 800, 1, false, "Cooldown Marker", {200, 40, 200}, 2},
-        {"Distance", 1900, 2700, 800, 0, false, "Distance Marker", {40, 200, 40}, 2},
+        {"Distance", 1900, 2700, 800, 0, false, "Distance Marker", {40, 200, 40}, 5},
         {"Checkpoint", 2700, -1, 800, 0, false, "Checkpoint Marker", {240, 240, 40}, 1},
     };
     ASSERT_EQ(sections.size(), std::size(expected));
@@ -480,6 +484,21 @@ TEST_F(SampleGameTest, EachPickOfARunToTheRightHasOneSectionAtItsDistance) {
 }
 
 TEST_F(SampleGameTest, EveryUnitHasAnIdleAnimationAndABodyOutline) {
+    // The box, the block and the ball fall; the enemy kills at a touch;
+    // everything else stays where it is placed. The ball is round. A
+    // physics unit stores its movement type, since presets do not run on
+    // loading.
+    const struct {
+        const char* name;
+        const char* objectType;
+        const char* destroyType;
+        int shapeType;
+    } kinds[] = {
+        {"Box", "kPhysicsObjectType", "kDestroyNo", 1},
+        {"Block", "kPhysicsObjectType", "kDestroyNo", 1},
+        {"Ball", "kPhysicsObjectType", "kDestroyNo", 2},
+        {"Enemy", "kEnemyObjectType", "kDestroyCollision", 1},
+    };
     for (KZModel* item : controller->getModelsOfClass("KZModelObjectAssetUnit")) {
         auto* unit = dynamic_cast<KZModelObjectAssetUnit*>(item);
         ASSERT_NE(unit, nullptr);
@@ -488,16 +507,124 @@ TEST_F(SampleGameTest, EveryUnitHasAnIdleAnimationAndABodyOutline) {
         ASSERT_NE(unit->getIdleAnimation(), nullptr);
         EXPECT_EQ(unit->getIdleAnimation()->getFrameCount(), 1);
         EXPECT_TRUE(unit->hasValidCollisionShape());
-        EXPECT_EQ(unit->getCollisionShapeType(), 1);
         EXPECT_EQ(unit->getCollisionType(), "kCharacterCollision");
-        EXPECT_EQ(unit->getDestroyType(), "kDestroyNo");
         EXPECT_EQ(unit->getWakeUp(), "kNoWakeup");
-        // The box falls; everything else stays where it is placed.
-        const bool box = unit->getName() == "Box";
-        EXPECT_EQ(unit->getObjectType(), box ? "kPhysicsObjectType" : "kPlatformObjectType");
-        EXPECT_EQ(unit->getMovementType(), box ? "kMovementPhysics" : "kMovementLinear");
+        const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                        [&](const auto& k) { return unit->getName() == k.name; });
+        const bool listed = kind != std::end(kinds);
+        const bool physics = listed && std::string(kind->objectType) == "kPhysicsObjectType";
+        EXPECT_EQ(unit->getObjectType(), listed ? kind->objectType : "kPlatformObjectType");
+        EXPECT_EQ(unit->getDestroyType(), listed ? kind->destroyType : "kDestroyNo");
+        EXPECT_EQ(unit->getCollisionShapeType(), listed ? kind->shapeType : 1);
+        EXPECT_EQ(unit->getMovementType(), physics ? "kMovementPhysics" : "kMovementLinear");
         EXPECT_EQ(unit->getLinearVelocity(), engine::Point(0, 0));
     }
+}
+
+// The distance section's sights: each unit's asset and the components that
+// make it act, by the unit's name.
+class SampleSightsTest : public SampleGameTest {
+protected:
+    KZModelObjectAssetUnit* unitNamed(const std::string& name) {
+        for (KZModel* item : controller->getModelsOfClass("KZModelObjectAssetUnit"))
+            if (item->getName() == name) return dynamic_cast<KZModelObjectAssetUnit*>(item);
+        return nullptr;
+    }
+    template <class T>
+    T* componentOf(const std::string& unitName, const char* className) {
+        KZModelObjectAssetUnit* unit = unitNamed(unitName);
+        KZModelAsset* asset = unit ? unit->getAsset() : nullptr;
+        return asset ? dynamic_cast<T*>(asset->getComponentOfClass(className)) : nullptr;
+    }
+    static std::string idOf(const KZModel* model) { return std::to_string(model->getId()); }
+};
+
+TEST_F(SampleSightsTest, TheEnemyTakesTwoHitsShowsEachAndIsDefeatedAtOnce) {
+    KZModelObjectAssetUnit* enemy = unitNamed("Enemy");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(colourOf(enemy->getIdleAnimation()), (Colour{255, 80, 0}));
+    ASSERT_NE(enemy->getDefeatedAnimation(), nullptr);
+    EXPECT_FALSE(enemy->getDefeatedAnimation()->isLooped());
+    EXPECT_GT(enemy->getDefeatedAnimation()->getDuration(), 0.25f);
+    EXPECT_EQ(colourOf(enemy->getDefeatedAnimation()), (Colour{90, 40, 0}));
+
+    auto* health = componentOf<KZModelComponentHealth>("Enemy", "KZModelComponentHealth");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->getHealth(), 2);
+    EXPECT_EQ(health->getDeathDelay(), 0);
+    ASSERT_NE(health->getTakingDamageAnimation(), nullptr);
+    EXPECT_FALSE(health->getTakingDamageAnimation()->isLooped());
+    EXPECT_EQ(colourOf(health->getTakingDamageAnimation()), (Colour{255, 210, 210}));
+
+    // The character's own health and damage stay: one hit point, and a
+    // touch of its own harms nobody.
+    auto* character = dynamic_cast<KZModelAsset*>(controller->getModelsOfClass("KZModelAssetCharacter").front());
+    ASSERT_NE(character, nullptr);
+    auto* own = dynamic_cast<KZModelComponentHealth*>(character->getComponentOfClass("KZModelComponentHealth"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getHealth(), 1);
+    EXPECT_EQ(character->getComponentOfClass("KZModelComponentDamage"), nullptr);
+}
+
+TEST_F(SampleSightsTest, TheLiftRisesOnceACharacterTouchesItAndTheCharacterRides) {
+    KZModelObjectAssetUnit* lift = unitNamed("Lift");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->getMovementType(), "kMovementLinear");
+    EXPECT_EQ(lift->getCollisionShape()->getOneWayCollisionVector(), engine::Point(0, 1)) << "jumped through";
+    auto* move = componentOf<KZModelComponentMove>("Lift", "KZModelComponentMove");
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->getEvent(), "kEventCollision");
+    EXPECT_EQ(move->getAffectedAsset(), idOf(lift->getAsset()));
+    EXPECT_EQ(move->getMathematicalOperation(), "kReplace");
+    EXPECT_TRUE(move->hasLinearVelocityX());
+    EXPECT_TRUE(move->hasLinearVelocityY());
+    EXPECT_EQ(move->getLinearVelocity(), engine::Point(0, 2));
+    EXPECT_FALSE(move->hasAngularVelocity());
+    EXPECT_EQ(move->getTimeout(), 5);
+
+    auto* asset = dynamic_cast<KZModelAsset*>(controller->getModelsOfClass("KZModelAssetCharacter").front());
+    auto* settings = dynamic_cast<KZModelComponentCharacterGameplaySettings*>(
+        asset->getComponentOfClass("KZModelComponentCharacterGameplaySettings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GT(settings->getPlatformFriction(), 0);
+}
+
+TEST_F(SampleSightsTest, TheBallRollsOnItsSlopeShowingItsTurnInEightFrames) {
+    KZModelObjectAssetUnit* ball = unitNamed("Ball");
+    ASSERT_NE(ball, nullptr);
+    auto* circle = dynamic_cast<KZModelCircle*>(ball->getCollisionShape());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->getRadius(), 24);
+    auto* mapper = componentOf<KZModelComponentRotationMapper>("Ball", "KZModelComponentRotationMapper");
+    ASSERT_NE(mapper, nullptr);
+    KZModelAnimation* arrow = mapper->getAnimation();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->getFrameCount(), 1) << "one image of the arrow's frames";
+    KZModelSpriteContainer* frames = arrow->getFrame(0)->getSpriteContainer();
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->getSpriteCount(), 8);
+    EXPECT_EQ(static_cast<int>(arrow->getDuration() * 30), 8) << "eight frames long";
+
+    // Units grip each other, or the ball would slide rather than roll.
+    EXPECT_GT(gameScene()->getFriction(), 0);
+    int slopes = 0;
+    for (KZModel* item : controller->getModelsOfClass("KZModelObjectAssetUnit")) {
+        auto* unit = static_cast<KZModelObjectAssetUnit*>(item);
+        slopes += unit->getName() == "Ground" && unit->getRotation(0, 0) > 0;
+    }
+    EXPECT_EQ(slopes, 1);
+}
+
+TEST_F(SampleSightsTest, TheBlocksMotorSpeedsUpOnceItLandsOnGround) {
+    auto* motor = componentOf<KZModelComponentMotor>("Block", "KZModelComponentMotor");
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->getEvent(), "kEventCollision");
+    KZModelObjectAssetUnit* ground = unitNamed("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(motor->getAffectedAsset(), idOf(ground->getAsset()));
+    EXPECT_EQ(motor->getLinearVelocity(), engine::Point(1, 0)) << "falls as it may";
+    EXPECT_EQ(motor->getLinearMultiplier(), engine::Point(4, 1));
+    EXPECT_EQ(motor->getAngularVelocity(), 0) << "kept from turning";
 }
 
 TEST_F(SampleGameTest, TheCharacterShowsFiveColoursAndHasItsSoundsSettingsAndLives) {
