@@ -285,7 +285,11 @@ TEST_F(GameRun, RunningRightPlacesTheSectionsInTurnWithTheirMarkers) {
     ASSERT_GE(placed.size(), 4u) << text;
     EXPECT_EQ(std::vector<std::string>(placed.begin(), placed.begin() + 4),
               (std::vector<std::string>{"500", "501", "502", "503"}));
-    EXPECT_EQ(std::count(placed.begin(), placed.end(), "501"), 1) << "cooling down after its first placing";
+    // On a slow machine the checkpoint's marker may pass between two shots
+    // and the run end in its gap; the restart that follows lowers the
+    // cooldowns, so only the first run's placements count.
+    const auto nextRun = std::find(placed.begin() + 1, placed.end(), "500");
+    EXPECT_EQ(std::count(placed.begin(), nextRun, "501"), 1) << "cooling down after its first placing";
 }
 
 TEST_F(GameRun, ContinueOpensTheFieldAtTheCheckpointAndAFallComesBackThere) {
