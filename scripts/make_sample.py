@@ -259,8 +259,9 @@ def marker(model_id, name, x):
 # running along the ground (its top at y 180) and of the section's marker:
 # a lift hovering at y 200 to 220 that a character jumps through and lands
 # on; a shelf with an enemy on it, at the height the lift rises to; a block
-# dropped onto a shelf of ground, against a wall; a ball on a slope of ground,
-# rolling down to the right into a wall.
+# on a ledge (a wall turned flat), from which it crawls off onto a shelf of
+# ground below, with a wall at its end; a ball on a slope of ground, rolling
+# down to the right into a wall.
 SHELF_TOP = 420
 DISTANCE_SIGHTS = [
     unit(440, 'Lift', (120, 210)),
@@ -268,10 +269,11 @@ DISTANCE_SIGHTS = [
     unit(442, 'Enemy', (410, SHELF_TOP + 30), 'kEnemyObjectType', destroy='kDestroyCollision'),
     ground(443, 620, 0.7, y=310, height=0.5),
     unit(444, 'Wall', (750, 360)),
-    unit(445, 'Block', (500, 600), 'kPhysicsObjectType', movement='kMovementPhysics'),
-    ground(446, 670, 0.55, y=470, height=0.5, rotation=8),
-    unit(447, 'Ball', (590, 518), 'kPhysicsObjectType', movement='kMovementPhysics'),
-    unit(448, 'Wall', (792, 480)),
+    unit(449, 'Wall', (500, 410), rotation=90),
+    unit(445, 'Block', (485, 446), 'kPhysicsObjectType', movement='kMovementPhysics'),
+    ground(446, 670, 0.55, y=480, height=0.5, rotation=8),
+    unit(447, 'Ball', (590, 528), 'kPhysicsObjectType', movement='kMovementPhysics'),
+    unit(448, 'Wall', (792, 490)),
 ]
 
 # Level sections: id, name, start and end distance, width, play cooldown,
@@ -645,8 +647,8 @@ def obstacle_components():
         ('Timeout', float_attr(5, 0)),
     ])
     # The block crawls right at 1 m/s (20 points a second) from its first
-    # step, falling as it may; landing on ground makes that four times as
-    # fast, once.
+    # step, falling as it may; landing on ground (not on its ledge) makes
+    # that four times as fast, once.
     motor = record(BLOCK_MOTOR, 'KZModelComponentMotor', [
         ('Name', string_attr('Block Motor')),
         ('Linear Velocity', point_attr(1, 0)),
