@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/KZComponentHealth.h"
 #include "game/KZComponentIsoJump.h"
 #include "game/KZComponentMove.h"
 #include "model/classes/KZModelComponent.h"
@@ -15,7 +16,7 @@ std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
     if (name == "KZModelComponentSlide") return nullptr;
     if (name == "KZModelComponentMove") return std::make_unique<KZComponentMove>();
     if (name == "KZModelComponentRotationMapper") return nullptr;
-    if (name == "KZModelComponentHealth") return nullptr;
+    if (name == "KZModelComponentHealth") return std::make_unique<KZComponentHealth>();
     return nullptr;
 }
 

@@ -32,9 +32,6 @@ public:
     // The move components of an object wait with their starts while one of
     // this kind is enabled (a jump is under way).
     virtual bool isIsoJump() const { return false; }
-    // A component that keeps the owner's health takes the damage (and lets
-    // the owner die when none is left) and says so; others do not.
-    virtual bool absorbDamage(int /*damage*/, float /*delay*/) { return false; }
 
     KZPObject* getOwner() const { return owner; }
 

@@ -4,6 +4,7 @@
 #include <box2d/b2_fixture.h>
 
 #include "game/KZComponent.h"
+#include "game/KZComponentHealth.h"
 #include "game/KZComponentMove.h"
 #include "game/KZPAnimationObject.h"
 #include "model/media/KZModelAnimation.h"
@@ -106,6 +107,12 @@ std::vector<KZComponent*> KZPObject::getComponents() const {
     list.reserve(components.size());
     for (const auto& component : components) list.push_back(component.get());
     return list;
+}
+
+KZComponentHealth* KZPObject::getHealthComponent() const {
+    for (const auto& component : components)
+        if (auto* health = dynamic_cast<KZComponentHealth*>(component.get())) return health;
+    return nullptr;
 }
 
 void KZPObject::copyComponentStates(const KZPObject& source) {

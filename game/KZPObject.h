@@ -15,6 +15,7 @@
 #include "platform/graphics/Node.h"
 
 class KZComponent;
+class KZComponentHealth;
 class KZModelObject;
 class KZPPhysicsWorld;
 class b2Body;
@@ -96,6 +97,8 @@ public:
     // Owned; the object outlives them.
     void addComponent(std::unique_ptr<KZComponent> component);
     std::vector<KZComponent*> getComponents() const;
+    // The first health component, or null.
+    KZComponentHealth* getHealthComponent() const;
     // The enabled states of the source's components, index by index, as far
     // as both have components.
     void copyComponentStates(const KZPObject& source);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "game/KZComponent.h"
+#include "game/KZComponentHealth.h"
 #include "game/KZPAnimationObject.h"
 #include "game/KZPInputController.h"
 #include "model/media/KZModelAnimation.h"
@@ -287,9 +288,13 @@ void KZPObjectAsset::resolveDamage(KZPObjectAsset* attacker, KZPObjectAsset* vic
             break;
     }
     if (!applies) return;
-    for (KZComponent* component : victim->getComponents())
-        if (component->absorbDamage(damage, delay)) return;
-    victim->requestDestroy();
+    KZComponentHealth* health = victim->getHealthComponent();
+    if (!health) {
+        victim->requestDestroy();
+        return;
+    }
+    health->applyDamage(damage, delay);
+    if (health->getHitPoints() < 1) health->startDying();
 }
 
 void KZPObjectAsset::setVisible(bool visible) {

@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <string>
 
-#include "game/KZComponent.h"
+#include "game/KZComponentHealth.h"
+#include "model/attributes/KZPAttributeFloat.h"
 #include "model/classes/KZModelComponents.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
-
-// Keeps hit points and counts what reached it.
-class HealthLike : public KZComponent {
-public:
-    bool absorbDamage(int damage, float delay) override {
-        taken += damage;
-        lastDelay = delay;
-        return true;
-    }
-    int taken = 0;
-    float lastDelay = -1;
-};
 
 class DamageTest : public GameFixture {
 protected:
@@ -36,8 +25,15 @@ protected:
         if (dying) made->setState(kObjectStateDying);
         return made;
     }
-    TestObject* victim(int type, int destroyMode = 0) {
-        auto* made = engine::autoreleased(new TestObject(placed({0, 0})));
+    // With a health component of that many hit points when health is above 0.
+    TestObject* victim(int type, int destroyMode = 0, float health = 0) {
+        KZModelObjectAsset* model = placed({0, 0});
+        if (health > 0) {
+            auto* component = create<KZModelComponentHealth>("KZModelComponentHealth");
+            dynamic_cast<KZPAttributeFloat*>(component->getAttributeByName("Health"))->setValue(health);
+            model->getAsset()->addComponent(component);
+        }
+        auto* made = engine::autoreleased(new TestObject(model));
         made->setType(type);
         made->destroyMode = destroyMode;
         return made;
@@ -74,17 +70,28 @@ TEST_F(DamageTest, TheAttackersDestroyModeDecidesWhoIsHit) {
 }
 
 TEST_F(DamageTest, HealthTakesTheDamageComponentsDamageAndDelay) {
-    TestObject* target = victim(kObjectTypeCharacter);
-    auto health = std::make_unique<HealthLike>();
-    HealthLike* kept = health.get();
-    target->addComponent(std::move(health));
+    TestObject* target = victim(kObjectTypeCharacter, 0, 5);
+    KZComponentHealth* health = target->getHealthComponent();
+    ASSERT_NE(health, nullptr);
+    std::int64_t now = 1;
+    health->setClock([&now] { return now; });
+
     KZPObjectAsset::resolveDamage(attacker(1, 3), target);
-    EXPECT_EQ(kept->taken, 3);
-    EXPECT_FLOAT_EQ(kept->lastDelay, 0.5f);
+    EXPECT_EQ(health->getHitPoints(), 2);
     EXPECT_FALSE(target->isDestroyRequested());
+    // The damage component's delay of half a second protects the victim.
+    now += 4999999;
+    KZPObjectAsset::resolveDamage(attacker(1), target);
+    EXPECT_EQ(health->getHitPoints(), 2) << "still invulnerable";
+    now += 1;
     // Without a damage component a plain asset deals 1.
     KZPObjectAsset::resolveDamage(attacker(1), target);
-    EXPECT_EQ(kept->taken, 4);
+    EXPECT_EQ(health->getHitPoints(), 1);
+    EXPECT_FALSE(health->isDying());
+    KZPObjectAsset::resolveDamage(attacker(1), target);
+    EXPECT_EQ(health->getHitPoints(), 0);
+    EXPECT_TRUE(health->isDying());
+    EXPECT_FALSE(target->isDestroyRequested()) << "the death delay decides";
 }
 
 TEST_F(DamageTest, NoDamageNoSpawnersNoAssetNoHit) {
