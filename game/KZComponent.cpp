@@ -5,6 +5,7 @@
 #include "game/KZComponentHealth.h"
 #include "game/KZComponentIsoJump.h"
 #include "game/KZComponentMove.h"
+#include "game/KZComponentRotationMapper.h"
 #include "model/classes/KZModelComponent.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
     if (name == "KZModelComponentIsoJump") return std::make_unique<KZComponentIsoJump>();
     if (name == "KZModelComponentSlide") return nullptr;
     if (name == "KZModelComponentMove") return std::make_unique<KZComponentMove>();
-    if (name == "KZModelComponentRotationMapper") return nullptr;
+    if (name == "KZModelComponentRotationMapper") return std::make_unique<KZComponentRotationMapper>();
     if (name == "KZModelComponentHealth") return std::make_unique<KZComponentHealth>();
     return nullptr;
 }
