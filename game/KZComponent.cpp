@@ -4,6 +4,7 @@
 
 #include "game/KZComponentHealth.h"
 #include "game/KZComponentIsoJump.h"
+#include "game/KZComponentMotor.h"
 #include "game/KZComponentMove.h"
 #include "game/KZComponentRotationMapper.h"
 #include "model/classes/KZModelComponent.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Exact class names, no inheritance; one line per kind.
 std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
-    if (name == "KZModelComponentMotor") return nullptr;
+    if (name == "KZModelComponentMotor") return std::make_unique<KZComponentMotor>();
     if (name == "KZModelComponentIsoJump") return std::make_unique<KZComponentIsoJump>();
     if (name == "KZModelComponentSlide") return nullptr;
     if (name == "KZModelComponentMove") return std::make_unique<KZComponentMove>();
