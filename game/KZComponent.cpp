@@ -7,6 +7,7 @@
 #include "game/KZComponentMotor.h"
 #include "game/KZComponentMove.h"
 #include "game/KZComponentRotationMapper.h"
+#include "game/KZComponentSlide.h"
 #include "model/classes/KZModelComponent.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 std::unique_ptr<KZComponent> makeOfClass(const std::string& name) {
     if (name == "KZModelComponentMotor") return std::make_unique<KZComponentMotor>();
     if (name == "KZModelComponentIsoJump") return std::make_unique<KZComponentIsoJump>();
-    if (name == "KZModelComponentSlide") return nullptr;
+    if (name == "KZModelComponentSlide") return std::make_unique<KZComponentSlide>();
     if (name == "KZModelComponentMove") return std::make_unique<KZComponentMove>();
     if (name == "KZModelComponentRotationMapper") return std::make_unique<KZComponentRotationMapper>();
     if (name == "KZModelComponentHealth") return std::make_unique<KZComponentHealth>();
