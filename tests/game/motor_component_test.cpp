@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/KZComponentMotor.h"
@@ -11,6 +12,13 @@
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/classes/KZModelComponentsInput.h"
 #include "platform/base/Log.h"
+#include "game/KZPObjectAssetCharacter.h"
+#include "model/classes/KZModelAssetCharacter.h"
+#include "model/classes/KZModelAssetObstacle.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
+#include "model/classes/KZModelObjectAssetUnit.h"
+#include "progress/SettingsController.h"
+#include "tests/game/FieldFixture.h"
 #include "tests/game/GameFixture.h"
 #include "ui/KZPInputActions.h"
 
@@ -207,6 +215,62 @@ TEST_F(MotorComponentTest, GoingItLogsAndLeavesTheControllerItSubscribedTo) {
     second->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::sharedPool().drain();
     EXPECT_EQ(KZPInputController::currentSharedController(), nullptr) << "none made to unsubscribe from";
+}
+
+// A character carrying a collision motor, on a field, standing on a floor
+// of the motor's affected asset.
+class MotorFieldTest : public FieldFixture {
+protected:
+    void SetUp() override {
+        FieldFixture::SetUp();
+        KZPSettingsController::purgeSharedSettingsController();
+    }
+    void TearDown() override {
+        FieldFixture::TearDown();
+        KZPSettingsController::purgeSharedSettingsController();
+    }
+};
+
+TEST_F(MotorFieldTest, StandingOnTheAffectedAssetMultipliesOnceNotAtEveryGroundTest) {
+    auto* floorAsset = create<KZModelAssetObstacle>("KZModelAssetObstacle");
+    floorAsset->getCollisionShape()->setBox(engine::Size(4000, 100), engine::Point());
+    auto* motor = create<KZModelComponentMotor>("KZModelComponentMotor");
+    dynamic_cast<KZPAttributePoint*>(motor->getAttributeByName("Linear Velocity"))->setValue({1, 0});
+    dynamic_cast<KZPAttributeEnum*>(motor->getAttributeByName("Event"))->setValue("kEventCollision");
+    dynamic_cast<KZPAttributePoint*>(motor->getAttributeByName("Linear Multiplier"))->setValue({2, 1});
+    dynamic_cast<KZPAttributeEnum*>(motor->getAttributeByName("Affected asset"))
+        ->setValue(std::to_string(floorAsset->getId()));
+    auto* characterAsset = create<KZModelAssetCharacter>("KZModelAssetCharacter");
+    characterAsset->getCollisionShape()->setBox(engine::Size(20, 40), engine::Point());
+    characterAsset->addComponent(motor);
+
+    KZPScreenScene* on = startField();
+    ASSERT_NE(on, nullptr);
+    auto* floorModel = create<KZModelObjectAssetUnit>("KZModelObjectAssetUnit");
+    floorModel->setAsset(floorAsset);
+    floorModel->setPosition({0, 50});
+    auto* floor = engine::autoreleased(new TestObject(floorModel));
+    floor->collisionMode = 1;
+    floor->setType(kObjectTypeUnit);
+    on->getGameLayer()->addChild(floor, 0);
+    floor->setGameLayer(on->getGameLayer());
+    floor->createBody(on->getWorld(), true);
+    auto* placed = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
+    placed->setPosition({0, 130});
+    auto* character = dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(on, placed));
+    ASSERT_NE(character, nullptr);
+    KZComponentMotor* driving = nullptr;
+    for (KZComponent* component : character->getComponents())
+        if (auto* found = dynamic_cast<KZComponentMotor*>(component)) driving = found;
+    ASSERT_NE(driving, nullptr);
+
+    for (int i = 0; i < 300 && !character->isGrounded(); ++i) runFrames(1);
+    ASSERT_TRUE(character->isGrounded());
+    // A second of steps, the ground test finding the floor at each.
+    runFrames(60);
+    EXPECT_EQ(driving->getVelocity().x, 2);
+    EXPECT_TRUE(std::isfinite(character->getBody()->GetPosition().x));
+    EXPECT_TRUE(character->isGrounded());
 }
 
 }  // namespace
