@@ -126,7 +126,6 @@ void KZPPhysicsWorld::destroyFixture(b2Fixture* fixture) {
     if (!fixture) return;
     assertUnlocked();
     b2Body* body = fixture->GetBody();
-    setBodyOwner(fixture->GetUserData(), nullptr);
     body->DestroyFixture(fixture);
     giveMassWhenMassless(body);
 }

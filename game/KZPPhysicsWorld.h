@@ -47,6 +47,9 @@ public:
     b2Fixture* createFixture(b2Body* body, const b2FixtureDef& definition);
     // Null when the outline gave no shape.
     b2Fixture* createFixture(b2Body* body, const KZOutlineFixtureDef& definition);
+    // The body's owner stays: the contacts that end with the fixture reach
+    // both objects, so that what they keep about a contact (a platform's
+    // pass-through list) ends with it.
     void destroyFixture(b2Fixture* fixture);
     // Null for a joint whose two ends are one body, which Box2D aborts on.
     b2Joint* createJoint(const b2JointDef& definition);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/KZComponentSupport.h"
 #include "tests/game/UnitFixture.h"
 
 namespace {
@@ -84,6 +85,26 @@ TEST_F(UnitContactTest, ACharacterPassesUpThroughAOneWayPlatformAndLandsOnItFrom
     for (int i = 0; i < 60; ++i) stepAll(up);
     EXPECT_NEAR(heightOf(rising), 20, 1);
     EXPECT_EQ(up->passThroughCount(rising), 0u);
+}
+
+TEST_F(UnitContactTest, AShapeSwapWhilePassingThroughLeavesThePlatformLandableFromAbove) {
+    KZPObjectAssetUnit* up = platform({0, 1});
+    TestObject* rising = hero(-25, 8);
+    for (int i = 0; i < 10 && up->passThroughCount(rising) == 0; ++i) stepAll(up);
+    ASSERT_EQ(up->passThroughCount(rising), 1u);
+    // A component's shape of the same size takes the place of the one that
+    // is passing: that one's contact ends with it.
+    auto* same = engine::autoreleased(new KZModelPolygon());
+    same->setBox(engine::Size(20, 20), engine::Point());
+    KZPShapeSwap swap;
+    ASSERT_TRUE(KZPSwapShapeFixture(rising, same, swap));
+    for (int i = 0; i < 30; ++i) stepAll(up);
+    ASSERT_GT(heightOf(rising), 30);
+    EXPECT_EQ(up->passThroughCount(rising), 0u);
+
+    rising->getBody()->SetLinearVelocity(b2Vec2(0, -8));
+    for (int i = 0; i < 60; ++i) stepAll(up);
+    EXPECT_NEAR(heightOf(rising), 20, 1) << "lands on the top";
 }
 
 TEST_F(UnitContactTest, ADecorationNeverRunsTheOneWayTest) {
