@@ -133,10 +133,13 @@ void KZPRestoreShapeFixture(KZPObjectAsset* owner, KZPShapeSwap& swap, bool rebu
 
 void KZPOwnerChanges::run(const KZPObject* owner, Change change) {
     const KZPPhysicsWorld* world = owner ? owner->getPhysicsWorld() : nullptr;
-    if (world && world->isLocked())
+    if (world && world->isLocked()) {
         pending.push_back(std::move(change));
-    else
-        change();
+        return;
+    }
+    // In the order asked: a stop after a start still waiting ends it.
+    runPending();
+    change();
 }
 
 void KZPOwnerChanges::runPending() {

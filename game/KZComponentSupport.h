@@ -92,7 +92,7 @@ void KZPRestoreShapeFixture(KZPObjectAsset* owner, KZPShapeSwap& swap, bool rebu
 
 // Body and fixture changes that a component asks for: at once while the
 // owner's world is unlocked, else at the component's next update (which
-// calls runPending first).
+// calls runPending first); always in the order asked.
 class KZPOwnerChanges {
 public:
     using Change = std::function<void()>;

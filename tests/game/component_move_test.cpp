@@ -520,6 +520,23 @@ TEST_F(MoveTest, AStartWhileTheWorldStepsSwapsTheShapeAtTheNextUpdate) {
     EXPECT_EQ(lift->getBody()->GetFixtureList()->GetNext(), nullptr);
 }
 
+TEST_F(MoveTest, AStartWhileTheWorldStepsAndAStopAfterItLeaveTheOwnersShape) {
+    KZModelComponentMove* model = moveModel("kEventNone");
+    withAnimation(model, 60);
+    TestObject* lift = owner({model});
+    object("block", {0, 5});
+    lift->addEventListener(kObjectEventCollision,
+                           [](KZPObjectAsset* self, KZPObjectAsset*) { moveOf(self)->setActive(true, false); });
+    stepWorld();
+    ASSERT_TRUE(moveOf(lift)->isEnabled());
+    moveOf(lift)->setActive(false, false);
+    lift->update(kStep);
+    b2Fixture* fixture = lift->getBody()->GetFixtureList();
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(widthOf(fixture), 20);
+    EXPECT_EQ(fixture->GetNext(), nullptr);
+}
+
 TEST_F(MoveTest, ACopyOfStatesStartsMoveComponentsAtTheBodysVelocity) {
     KZModelComponentMove* model = moveModel("kEventNone");
     setLinear(model, 9, 9);
