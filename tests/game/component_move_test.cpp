@@ -116,6 +116,19 @@ protected:
         return std::round((high - low) / kMetresPerPoint);
     }
 
+    // A lift whose component, with a shape 60 wide, starts as a block
+    // touches it inside the world's step.
+    TestObject* startedWhileTheWorldSteps() {
+        KZModelComponentMove* model = moveModel("kEventNone");
+        withAnimation(model, 60);
+        TestObject* lift = owner({model});
+        object("block", {0, 5});
+        lift->addEventListener(kObjectEventCollision,
+                               [](KZPObjectAsset* self, KZPObjectAsset*) { moveOf(self)->setActive(true, false); });
+        stepWorld();
+        return lift;
+    }
+
     engine::Node* sender(const std::string& className, const std::string& name) {
         return testsupport::makeControlSender(testsupport::addStandInControl(className, name));
     }
@@ -506,13 +519,7 @@ TEST_F(MoveTest, ItsEndLeavesAShapeThatAnotherSwapPutInPlace) {
 }
 
 TEST_F(MoveTest, AStartWhileTheWorldStepsSwapsTheShapeAtTheNextUpdate) {
-    KZModelComponentMove* model = moveModel("kEventNone");
-    withAnimation(model, 60);
-    TestObject* lift = owner({model});
-    object("block", {0, 5});
-    lift->addEventListener(kObjectEventCollision,
-                           [](KZPObjectAsset* self, KZPObjectAsset*) { moveOf(self)->setActive(true, false); });
-    stepWorld();
+    TestObject* lift = startedWhileTheWorldSteps();
     ASSERT_TRUE(moveOf(lift)->isEnabled());
     EXPECT_EQ(widthOf(lift->getBody()->GetFixtureList()), 20);
     lift->update(kStep);
@@ -521,13 +528,7 @@ TEST_F(MoveTest, AStartWhileTheWorldStepsSwapsTheShapeAtTheNextUpdate) {
 }
 
 TEST_F(MoveTest, AStartWhileTheWorldStepsAndAStopAfterItLeaveTheOwnersShape) {
-    KZModelComponentMove* model = moveModel("kEventNone");
-    withAnimation(model, 60);
-    TestObject* lift = owner({model});
-    object("block", {0, 5});
-    lift->addEventListener(kObjectEventCollision,
-                           [](KZPObjectAsset* self, KZPObjectAsset*) { moveOf(self)->setActive(true, false); });
-    stepWorld();
+    TestObject* lift = startedWhileTheWorldSteps();
     ASSERT_TRUE(moveOf(lift)->isEnabled());
     moveOf(lift)->setActive(false, false);
     lift->update(kStep);
