@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "game/KZComponentSupport.h"
 #include "game/KZPAnimationObject.h"
 #include "game/KZPObjectAsset.h"
 #include "model/classes/KZModelComponents.h"
@@ -40,11 +41,8 @@ void KZComponentHealth::setOwner(KZPObject* object) {
     KZComponent::setOwner(object);
     KZModelAnimation* animation = model ? model->getTakingDamageAnimation() : nullptr;
     if (!object || !animation || hitAnimation) return;
-    hitAnimation = KZPAnimationObject::create(animation, true);
-    hitAnimation->retain();
-    hitAnimation->setZOrder(object->getZOrder());
+    hitAnimation = KZPMakeComponentAnimation(animation, object);
     hitAnimation->setFinishCallback([this] { hideHitAnimation(); });
-    hitAnimation->setVisible(false);
 }
 
 bool KZComponentHealth::applyDamage(int amount, float invulnerableSeconds) {

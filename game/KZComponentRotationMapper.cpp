@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/KZComponentSupport.h"
 #include "game/KZPAnimationObject.h"
 #include "game/KZPObjectAsset.h"
 #include "model/classes/KZModelComponents.h"
@@ -30,10 +31,7 @@ void KZComponentRotationMapper::setOwner(KZPObject* object) {
     KZComponent::setOwner(object);
     KZModelAnimation* linked = model ? model->getAnimation() : nullptr;
     if (!object || !linked || animation) return;
-    animation = KZPAnimationObject::create(linked, true);
-    animation->retain();
-    animation->setZOrder(object->getZOrder());
-    animation->setVisible(false);
+    animation = KZPMakeComponentAnimation(linked, object);
     animation->stopAnimation();
     setEnabled(true);
 }

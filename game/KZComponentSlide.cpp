@@ -24,11 +24,8 @@ void KZComponentSlide::setOwner(KZPObject* object) {
     KZComponent::setOwner(object);
     KZModelAnimation* linked = model ? model->getAnimation() : nullptr;
     if (!object || !linked || animation) return;
-    animation = KZPAnimationObject::create(linked, true);
-    animation->retain();
-    animation->setZOrder(object->getZOrder());
+    animation = KZPMakeComponentAnimation(linked, object);
     object->addChild(animation);
-    animation->setVisible(false);
 }
 
 void KZComponentSlide::startSlide() {

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "game/KZPAnimationObject.h"
 #include "game/KZPInputController.h"
 #include "game/KZPObjectAsset.h"
 #include "game/KZPPhysicsWorld.h"
@@ -146,4 +147,12 @@ void KZPOwnerChanges::runPending() {
     std::vector<Change> due;
     due.swap(pending);
     for (Change& change : due) change();
+}
+
+KZPAnimationObject* KZPMakeComponentAnimation(KZModelAnimation* model, const KZPObject* owner) {
+    KZPAnimationObject* made = KZPAnimationObject::create(model, true);
+    made->retain();
+    if (owner) made->setZOrder(owner->getZOrder());
+    made->setVisible(false);
+    return made;
 }

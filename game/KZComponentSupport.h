@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+class KZModelAnimation;
 class KZModelPolygon;
+class KZPAnimationObject;
 class KZPInputController;
 class KZPObject;
 class KZPObjectAsset;
@@ -103,3 +105,8 @@ public:
 private:
     std::vector<Change> pending;
 };
+
+// The animation a component shows on its owner, retained for the component
+// (which releases it): its units take their own spawner settings, it stands
+// at the owner's z-order and is hidden until the component shows it.
+KZPAnimationObject* KZPMakeComponentAnimation(KZModelAnimation* model, const KZPObject* owner);
