@@ -8,12 +8,15 @@
 #include <string>
 
 #include "game/KZPGameFieldCamera.h"
+#include "game/KZPObjectAssetCharacter.h"
 #include "game/KZPObjectAsset.h"
 #include "game/KZPObjectFactory.h"
 #include "game/KZPPhysicsWorld.h"
 #include "game/KZPScreenScene.h"
 #include "game/KZPWorldSettings.h"
+#include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelScreenScene.h"
+#include "progress/SettingsController.h"
 #include "tests/ui/UiFixture.h"
 
 class FieldFixture : public UiFixture {
@@ -67,4 +70,24 @@ protected:
     KZModelScreen* hud = nullptr;
     KZNodeScene* fieldNode = nullptr;
     KZNodeUI* hudNode = nullptr;
+};
+
+// A field on which the tests place the selected character: the settings
+// controller that selects it starts afresh and goes with the test.
+class CharacterFieldFixture : public FieldFixture {
+protected:
+    void SetUp() override {
+        FieldFixture::SetUp();
+        KZPSettingsController::purgeSharedSettingsController();
+    }
+    void TearDown() override {
+        FieldFixture::TearDown();
+        KZPSettingsController::purgeSharedSettingsController();
+    }
+    // The character of the first character asset, placed at the position.
+    KZPObjectAssetCharacter* placeCharacter(KZPScreenScene* on, const engine::Point& position) {
+        auto* model = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
+        model->setPosition(position);
+        return dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(on, model));
+    }
 };

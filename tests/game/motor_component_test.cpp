@@ -12,12 +12,9 @@
 #include "model/attributes/KZPAttributePoint.h"
 #include "model/classes/KZModelComponentsInput.h"
 #include "platform/base/Log.h"
-#include "game/KZPObjectAssetCharacter.h"
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
-#include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelObjectAssetUnit.h"
-#include "progress/SettingsController.h"
 #include "tests/game/FieldFixture.h"
 #include "tests/game/GameFixture.h"
 #include "ui/KZPInputActions.h"
@@ -219,17 +216,7 @@ TEST_F(MotorComponentTest, GoingItLogsAndLeavesTheControllerItSubscribedTo) {
 
 // A character carrying a collision motor, on a field, standing on a floor
 // of the motor's affected asset.
-class MotorFieldTest : public FieldFixture {
-protected:
-    void SetUp() override {
-        FieldFixture::SetUp();
-        KZPSettingsController::purgeSharedSettingsController();
-    }
-    void TearDown() override {
-        FieldFixture::TearDown();
-        KZPSettingsController::purgeSharedSettingsController();
-    }
-};
+class MotorFieldTest : public CharacterFieldFixture {};
 
 TEST_F(MotorFieldTest, StandingOnTheAffectedAssetMultipliesOnceNotAtEveryGroundTest) {
     auto* floorAsset = create<KZModelAssetObstacle>("KZModelAssetObstacle");
@@ -255,9 +242,7 @@ TEST_F(MotorFieldTest, StandingOnTheAffectedAssetMultipliesOnceNotAtEveryGroundT
     on->getGameLayer()->addChild(floor, 0);
     floor->setGameLayer(on->getGameLayer());
     floor->createBody(on->getWorld(), true);
-    auto* placed = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
-    placed->setPosition({0, 130});
-    auto* character = dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(on, placed));
+    KZPObjectAssetCharacter* character = placeCharacter(on, {0, 130});
     ASSERT_NE(character, nullptr);
     KZComponentMotor* driving = nullptr;
     for (KZComponent* component : character->getComponents())

@@ -11,19 +11,16 @@
 #include "game/KZComponentSupport.h"
 #include "game/KZPAnimationObject.h"
 #include "game/KZPInputController.h"
-#include "game/KZPObjectAssetCharacter.h"
 #include "model/attributes/KZPAttributeAnimation.h"
 #include "model/attributes/KZPAttributeEnum.h"
 #include "model/attributes/KZPAttributeShape.h"
 #include "model/classes/KZModelAssetCharacter.h"
 #include "model/classes/KZModelAssetObstacle.h"
 #include "model/classes/KZModelComponentsInput.h"
-#include "model/classes/KZModelObjectAssetCharacter.h"
 #include "model/classes/KZModelObjectAssetUnit.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelPolygon.h"
-#include "progress/SettingsController.h"
 #include "tests/game/FieldFixture.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/KZStandInControls.h"
@@ -86,9 +83,11 @@ protected:
         GameFixture::TearDown();
         KZPInputController::purgeSharedController();
     }
-    // An object of a 20 x 20 outline whose asset carries the slide.
-    TestObject* slider(KZModelComponentSlide* slide) {
+    // An object of a 20 x 20 outline whose asset carries the slide, after
+    // the component given.
+    TestObject* slider(KZModelComponentSlide* slide, KZModelComponent* first = nullptr) {
         KZModelObjectAsset* model = placed({0, 0});
+        if (first) model->getAsset()->addComponent(first);
         model->getAsset()->addComponent(slide);
         auto* made = engine::autoreleased(new TestObject(model));
         made->collisionMode = 1;
@@ -219,20 +218,58 @@ TEST_F(SlideComponentTest, WithoutTheButtonEventNoControlStartsIt) {
     EXPECT_FALSE(slideOf(object)->isHeld());
 }
 
-// A character on a field, sliding with the default empty shape.
-class SlideFieldTest : public FieldFixture {
-public:
-    using FieldFixture::create;
+TEST_F(SlideComponentTest, APressWhileAMoveCarriesTheOwnerStartsOnceTheMoveStops) {
+    // The owner's asset carries a move component (no event of its own: it
+    // is switched directly) and the slide.
+    TestObject* object = slider(slideModel(*this, 8), create<KZModelComponentMove>("KZModelComponentMove"));
+    KZComponent* mover = object->getComponents().front();
+    KZComponentSlide* slide = slideOf(object);
 
-protected:
-    void SetUp() override {
-        FieldFixture::SetUp();
-        KZPSettingsController::purgeSharedSettingsController();
-    }
-    void TearDown() override {
-        FieldFixture::TearDown();
-        KZPSettingsController::purgeSharedSettingsController();
-    }
+    mover->setEnabled(true);
+    ASSERT_FALSE(object->hasMotionControl()) << "the move carries the owner";
+    press();
+    object->update(1.0f / 60);
+    EXPECT_TRUE(slide->isHeld());
+    EXPECT_FALSE(slide->isEnabled());
+    EXPECT_FLOAT_EQ(shapeHeight(object->getBody()), 20);
+
+    mover->setEnabled(false);
+    object->update(1.0f / 60);
+    EXPECT_TRUE(slide->isEnabled());
+    EXPECT_EQ(fixtureCount(object->getBody()), 1);
+    EXPECT_FLOAT_EQ(shapeHeight(object->getBody()), 8);
+    release();
+    EXPECT_EQ(fixtureCount(object->getBody()), 1);
+    EXPECT_FLOAT_EQ(shapeHeight(object->getBody()), 20);
+}
+
+TEST_F(SlideComponentTest, GoingItLeavesOnlyTheControllerItSubscribedTo) {
+    KZPInputController* first = KZPInputController::sharedInputController();
+    first->retain();
+    TestObject* object = slider(slideModel(*this, 8));
+    // A newer controller takes the shared slot.
+    KZPInputController* second = KZPInputController::create();
+    KZPActionSubscription kept;
+    kept.action = kInputActionButtonPress;
+    kept.target = this;
+    int heard = 0;
+    kept.callback = [&heard](engine::Ref*) { ++heard; };
+    second->subscribeAction(kept);
+    object->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::sharedPool().drain();
+    // Nothing of the slide is left on the first; the second keeps its own.
+    first->actionBegan(kInputActionButtonPress, nullptr);
+    first->actionBegan(kInputActionButtonRelease, nullptr);
+    second->actionBegan(kInputActionButtonPress, nullptr);
+    EXPECT_EQ(heard, 1);
+    second->unsubscribeTarget(this);
+    first->release();
+}
+
+// A character on a field, sliding with the default empty shape.
+class SlideFieldTest : public CharacterFieldFixture {
+public:
+    using CharacterFieldFixture::create;
 };
 
 TEST_F(SlideFieldTest, ACharacterWithoutAnyFixtureRunsItsSteps) {
@@ -241,9 +278,7 @@ TEST_F(SlideFieldTest, ACharacterWithoutAnyFixtureRunsItsSteps) {
     asset->addComponent(slideModel(*this, 0));
     KZPScreenScene* on = startField();
     ASSERT_NE(on, nullptr);
-    auto* model = create<KZModelObjectAssetCharacter>("KZModelObjectAssetCharacter");
-    model->setPosition({200, 300});
-    auto* character = dynamic_cast<KZPObjectAssetCharacter*>(placeOnField(on, model));
+    KZPObjectAssetCharacter* character = placeCharacter(on, {200, 300});
     ASSERT_NE(character, nullptr);
     runFrames(5);
     press();
