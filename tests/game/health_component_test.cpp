@@ -5,6 +5,7 @@
 #include "game/KZComponent.h"
 #include "game/KZComponentHealth.h"
 #include "game/KZPAnimationObject.h"
+#include "model/attributes/KZPAttributeAnimation.h"
 #include "model/classes/KZModelObjectImage.h"
 #include "tests/game/UnitFixture.h"
 
@@ -20,10 +21,14 @@ protected:
         setNumber(made, "Death Delay", deathDelay);
         return made;
     }
-    // An enemy unit whose obstacle carries the health model; its health
-    // component reads the test's clock.
+    // An enemy unit whose obstacle carries the health model and a defeated
+    // animation of a second, so that it stays dying; its health component
+    // reads the test's clock.
     KZPObjectAssetUnit* enemy(KZModelComponentHealth* health) {
         KZModelAssetObstacle* asset = obstacle();
+        KZModelAnimation* defeated = animation(1);
+        defeated->addFrame(create<KZModelObjectImage>("KZModelObjectImage"));
+        dynamic_cast<KZPAttributeAnimation*>(asset->getAttributeByName("Defeated Animation"))->setValue(defeated);
         asset->addComponent(health);
         KZPObjectAssetUnit* made = place(unitModel({0, 0}, "kEnemyObjectType", asset));
         if (made && made->getHealthComponent()) made->getHealthComponent()->setClock([this] { return now; });
@@ -94,8 +99,7 @@ TEST_F(HealthComponentTest, TheLastHitPointGoneTheOwnerDiesAtItsNextUpdate) {
     EXPECT_TRUE(unit->getHealthComponent()->isDying());
     EXPECT_EQ(unit->getState(), kObjectStateIdle) << "not inside the damage";
     unit->update(1.0f / 60);
-    // Without a defeated animation dying ends at once.
-    EXPECT_EQ(unit->getState(), kObjectStateRemoved);
+    EXPECT_EQ(unit->getState(), kObjectStateDying);
 }
 
 TEST_F(HealthComponentTest, TheDeathDelayRunsInSteps) {
@@ -104,7 +108,7 @@ TEST_F(HealthComponentTest, TheDeathDelayRunsInSteps) {
     for (int i = 0; i < 29; ++i) unit->update(1.0f / 60);
     EXPECT_EQ(unit->getState(), kObjectStateIdle);
     for (int i = 0; i < 2; ++i) unit->update(1.0f / 60);
-    EXPECT_EQ(unit->getState(), kObjectStateRemoved);
+    EXPECT_EQ(unit->getState(), kObjectStateDying);
     EXPECT_FALSE(unit->getHealthComponent()->isDying()) << "asked once";
 }
 
@@ -133,7 +137,7 @@ TEST_F(HealthComponentTest, TheHitAnimationShowsInTheIdleStateUntilItEndsOrTheOw
         EXPECT_TRUE(shown->isVisible());
         if (dies) {
             unit->update(1.0f / 60);
-            EXPECT_GE(unit->getState(), kObjectStateDying);
+            EXPECT_EQ(unit->getState(), kObjectStateDying);
         } else {
             for (int i = 0; i < 40; ++i) unit->update(1.0f / 60);
         }
