@@ -259,9 +259,9 @@ def marker(model_id, name, x):
 # running along the ground (its top at y 180) and of the section's marker:
 # a lift hovering at y 200 to 220 that a character jumps through and lands
 # on; a shelf with an enemy on it, at the height the lift rises to; a block
-# on a ledge (a wall turned flat), from which it crawls off onto a shelf of
-# ground below, with a wall at its end; a ball on a slope of ground, rolling
-# down to the right into a wall.
+# dropped onto a shelf of ground, with a wall at its end (it falls upright,
+# so that it lands flat, once); a ball on a slope of ground, rolling down to
+# the right into a wall.
 SHELF_TOP = 420
 DISTANCE_SIGHTS = [
     unit(440, 'Lift', (120, 210)),
@@ -269,8 +269,7 @@ DISTANCE_SIGHTS = [
     unit(442, 'Enemy', (410, SHELF_TOP + 30), 'kEnemyObjectType', destroy='kDestroyCollision'),
     ground(443, 620, 0.7, y=310, height=0.5),
     unit(444, 'Wall', (750, 360)),
-    unit(449, 'Wall', (500, 410), rotation=90),
-    unit(445, 'Block', (485, 446), 'kPhysicsObjectType', movement='kMovementPhysics'),
+    unit(445, 'Block', (500, 600), 'kPhysicsObjectType', movement='kMovementPhysics'),
     ground(446, 670, 0.55, y=480, height=0.5, rotation=8),
     unit(447, 'Ball', (590, 528), 'kPhysicsObjectType', movement='kMovementPhysics'),
     unit(448, 'Wall', (792, 490)),
@@ -509,7 +508,7 @@ def scene(model_id, name, key, children):
     ] + [(legacy, base(True)) for legacy in ('Game Speed Min', 'Game Speed Max', 'Speed Increase')] + [
         # Units grip each other, so that the ball rolls; the character's
         # contacts take the gameplay's platform friction instead.
-        ('Friction', float_attr(0.5, 0)),
+        ('Friction', float_attr(0.2, 0)),
     ] + [(legacy, base(True)) for legacy in ('Back Deletion Threshold', 'Sides Deletion Threshold')]
     x, y, w, h = OBJECT_FRAME
     plain = [('key', key), ('openFrames', '10'), ('idleFrames', '40'), ('closeFrames', '10')]
@@ -647,8 +646,8 @@ def obstacle_components():
         ('Timeout', float_attr(5, 0)),
     ])
     # The block crawls right at 1 m/s (20 points a second) from its first
-    # step, falling as it may; landing on ground (not on its ledge) makes
-    # that four times as fast, once.
+    # step, falling as it may; landing on ground makes that four times as
+    # fast, once.
     motor = record(BLOCK_MOTOR, 'KZModelComponentMotor', [
         ('Name', string_attr('Block Motor')),
         ('Linear Velocity', point_attr(1, 0)),
