@@ -38,9 +38,10 @@ void KZComponentSlide::startSlide() {
     owner->setMotionControl(false);
     owner->setVisible(true);
     if (owner->getBody()) {
+        // Without an outline the body keeps none until the slide ends.
         KZModelPolygon* shape = model ? model->getCollisionShape() : nullptr;
-        if (!shape) return;
         KZPSwapShapeFixture(owner, shape, swap, true);
+        if (!shape) return;
     }
     if (KZModelSound* sound = model ? model->getSlideSound() : nullptr) sound->playEffect(false);
 }

@@ -179,6 +179,21 @@ TEST_F(SlideComponentTest, TheDefaultEmptyShapeLeavesTheBodyWithoutFixtureUntilT
     EXPECT_EQ(fixtureCount(body), 0) << "and leaves the shape as it is";
 }
 
+TEST_F(SlideComponentTest, WithoutAnyShapeTheBodyHasNoneWhileSlidingAndGetsItsOwnBack) {
+    KZModelComponentSlide* model = slideModel(*this, 0);
+    dynamic_cast<KZPAttributeShape*>(model->getAttributeByName("Collision Shape"))->setValue(nullptr);
+    ASSERT_EQ(model->getCollisionShape(), nullptr);
+    TestObject* object = slider(model);
+    b2Body* body = object->getBody();
+    ASSERT_EQ(fixtureCount(body), 1);
+    press();
+    EXPECT_TRUE(slideOf(object)->isEnabled());
+    EXPECT_EQ(fixtureCount(body), 0);
+    release();
+    EXPECT_EQ(fixtureCount(body), 1);
+    EXPECT_NEAR(shapeHeight(body), 20, 0.01f) << "the owner's own 20 x 20 outline";
+}
+
 TEST_F(SlideComponentTest, TheEndLeavesAloneAShapeThatAnotherSwapPutIn) {
     for (float height : {8.0f, 0.0f}) {
         SCOPED_TRACE(height > 0 ? "a slide shape" : "the empty shape");
