@@ -4,11 +4,13 @@
 // base classes leave to the kinds.
 #include <box2d/b2_body.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/KZPObjectAsset.h"
 #include "game/KZPPhysicsWorld.h"
+#include "model/classes/KZModelComponent.h"
 #include "model/classes/KZModelObjectAsset.h"
 #include "model/media/KZModelPolygon.h"
 #include "tests/model/classes/AssetFixture.h"
@@ -82,6 +84,22 @@ protected:
         layer->addChild(made, 0);
         made->setGameLayer(layer);
         made->createBody(physics, true);
+        return made;
+    }
+    // A dynamic object of a 20 x 20 outline on the game layer that
+    // collides, whose asset carries the component models given (nulls
+    // skipped), in order.
+    TestObject* componentObject(std::initializer_list<KZModelComponent*> components,
+                                const engine::Point& position = {0, 0}) {
+        KZModelObjectAsset* model = placed(position);
+        for (KZModelComponent* component : components)
+            if (component) model->getAsset()->addComponent(component);
+        auto* made = engine::autoreleased(new TestObject(model));
+        made->collisionMode = 1;
+        layer->addChild(made, 0);
+        made->setGameLayer(layer);
+        made->createBody(physics, false);
+        physics->setType(made->getBody(), b2_dynamicBody);
         return made;
     }
     void stepWorld() { physics->step(1.0f / 60, 6, 6); }

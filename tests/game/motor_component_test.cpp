@@ -44,15 +44,8 @@ protected:
     }
     // A dynamic object on the layer whose asset carries the motor.
     TestObject* driven(KZModelComponentMotor* motor, const engine::Point& at = {0, 0}) {
-        KZModelObjectAsset* model = placed(at);
-        model->getAsset()->addComponent(motor);
-        auto* made = engine::autoreleased(new TestObject(model));
+        TestObject* made = componentObject({motor}, at);
         made->name = "driven";
-        made->collisionMode = 1;
-        layer->addChild(made, 0);
-        made->setGameLayer(layer);
-        made->createBody(physics, false);
-        physics->setType(made->getBody(), b2_dynamicBody);
         return made;
     }
     static KZComponentMotor* motorOf(KZPObject* object) {

@@ -86,16 +86,7 @@ protected:
     // An object of a 20 x 20 outline whose asset carries the slide, after
     // the component given.
     TestObject* slider(KZModelComponentSlide* slide, KZModelComponent* first = nullptr) {
-        KZModelObjectAsset* model = placed({0, 0});
-        if (first) model->getAsset()->addComponent(first);
-        model->getAsset()->addComponent(slide);
-        auto* made = engine::autoreleased(new TestObject(model));
-        made->collisionMode = 1;
-        layer->addChild(made, 0);
-        made->setGameLayer(layer);
-        made->createBody(physics, false);
-        physics->setType(made->getBody(), b2_dynamicBody);
-        return made;
+        return componentObject({first, slide});
     }
 };
 
