@@ -1,12 +1,46 @@
 #include "model/KZHelpers.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 #include "model/classes/KZModelObject.h"
 #include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Random.h"
+
+namespace {
+
+const std::string& lookUpSharedText(std::string_view text) {
+    // Keys view the strings they map to, which never move.
+    static std::unordered_map<std::string_view, std::unique_ptr<const std::string>> texts;
+    auto found = texts.find(text);
+    if (found != texts.end()) return *found->second;
+    auto stored = std::make_unique<const std::string>(text);
+    const std::string& shared = *stored;
+    texts.emplace(shared, std::move(stored));
+    return shared;
+}
+
+}  // namespace
+
+const std::string& sharedText(std::string_view text) {
+    // Nearly always a literal: a text seen at the same address before is
+    // found by that address, its content checked (a buffer may hold another
+    // text by now).
+    struct Recent {
+        const char* at = nullptr;
+        const std::string* shared = nullptr;
+    };
+    static Recent recent[1024];
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(text.data()) >> 2 ^ text.size()) % 1024];
+    if (slot.at == text.data() && slot.shared && *slot.shared == text) return *slot.shared;
+    slot.at = text.data();
+    slot.shared = &lookUpSharedText(text);
+    return *slot.shared;
+}
 
 void debugLog(const char* format, ...) {
     // A bound of 255 keeps at most 254 characters of a longer text.

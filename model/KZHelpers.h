@@ -3,10 +3,18 @@
 // order of placed objects, the foot of a perpendicular on a line and
 // one-dimensional gradient noise.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/base/Geometry.h"
 
 class KZModelObject;
+
+// A copy of the text that lives as long as the program, the same one for
+// every caller with that text: for names that every model of a class
+// repeats (class and attribute names), so that equal names share one
+// address. Main thread only.
+const std::string& sharedText(std::string_view text);
 
 // printf-style debug log line. The text is cut to its first 254 bytes. Never
 // pass text from data as the format: use "%s".

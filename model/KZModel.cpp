@@ -3,24 +3,26 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "model/KZHelpers.h"
 #include "model/KZModelController.h"
 #include "model/attributes/KZPAttributeGroup.h"
 #include "model/attributes/KZPAttributeString.h"
 #include "platform/base/Numbers.h"
 
 KZModel::KZModel(const std::string& className_, const std::string& name)
-    : className(className_),
-      attributes(engine::Array::create()),
-      id(KZModelController::sharedModelController()->nextModelId()) {
-    attributes->retain();
-    attributes->reserve(16);  // most classes declare about as many
-    nameAttribute = static_cast<KZPAttributeString*>(KZPAttribute::createWithType(this, KZPAttributeString::kType, 0));
+    : className(&sharedText(className_)), id(KZModelController::sharedModelController()->nextModelId()) {
+    attributes.reserve(16);  // most classes declare about as many
+    // The list holds the reference that newWithType gives.
+    nameAttribute = static_cast<KZPAttributeString*>(KZPAttribute::newWithType(this, KZPAttributeString::kType, 0));
     nameAttribute->setName("Name");
-    attributes->addObject(nameAttribute);
+    attributes.push_back(nameAttribute);
     nameAttribute->setValue(name);
 }
 
@@ -28,11 +30,13 @@ KZModel::~KZModel() {
     // The registry keeps plain pointers to its models: one it still lists
     // must not go (remove it first, or let clean release it).
     assert(!KZModelController::isHeldByRegistry(this));
-    attributes->release();
+    std::vector<KZPAttribute*> held;
+    held.swap(attributes);
+    for (KZPAttribute* attribute : held) attribute->release();
 }
 
 void KZModel::update(float dt) {
-    for (engine::Ref* attribute : *attributes) static_cast<KZPAttribute*>(attribute)->update(dt);
+    for (KZPAttribute* attribute : attributes) attribute->update(dt);
 }
 
 namespace {
@@ -43,30 +47,30 @@ namespace {
 // under a real class name, attributes added later) builds the table anew.
 class AttributeNameTable {
 public:
-    bool describes(const engine::Array* attributes) const {
-        if (names.size() != attributes->count()) return false;
+    bool describes(const std::vector<KZPAttribute*>& attributes) const {
+        if (names.size() != attributes.size()) return false;
+        // Attribute names are shared texts: one name, one address.
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] != static_cast<const KZPAttribute*>(attributes->objectAtIndex(static_cast<unsigned>(i)))->getName())
-                return false;
+            if (names[i] != &attributes[i]->getName()) return false;
         return true;
     }
 
-    void build(const engine::Array* attributes) {
+    void build(const std::vector<KZPAttribute*>& attributes) {
         names.clear();
-        for (const engine::Ref* item : *attributes) names.push_back(static_cast<const KZPAttribute*>(item)->getName());
+        for (const KZPAttribute* attribute : attributes) names.push_back(&attribute->getName());
         sorted.resize(names.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<uint32_t>(i);
         // Stable: attributes of one name stay in list order.
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [this](uint32_t a, uint32_t b) { return before(names[a], names[b]); });
+                         [this](uint32_t a, uint32_t b) { return before(*names[a], *names[b]); });
     }
 
     // Calls found with the index of every attribute of that name.
     template <class Found>
     void forEachNamed(std::string_view key, Found found) const {
         auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
-                                   [this](uint32_t index, std::string_view name) { return before(names[index], name); });
-        for (; at != sorted.end() && names[*at] == key; ++at) found(*at);
+                                   [this](uint32_t index, std::string_view name) { return before(*names[index], name); });
+        for (; at != sorted.end() && *names[*at] == key; ++at) found(*at);
     }
 
 private:
@@ -74,20 +78,20 @@ private:
         return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0;
     }
 
-    std::vector<std::string> names;
+    std::vector<const std::string*> names;
     std::vector<uint32_t> sorted;
 };
 
-const AttributeNameTable& nameTableOf(const std::string& className, const engine::Array* attributes) {
-    static std::unordered_map<std::string, AttributeNameTable> tables;
+// Class names are shared texts: one class, one address.
+const AttributeNameTable& nameTableOf(const std::string* className, const std::vector<KZPAttribute*>& attributes) {
+    static std::unordered_map<const std::string*, AttributeNameTable> tables;
     // A file holds models of one class: the last table is the likely one.
     static const std::string* lastName = nullptr;
     static AttributeNameTable* last = nullptr;
-    AttributeNameTable* table = last && *lastName == className ? last : nullptr;
+    AttributeNameTable* table = last && lastName == className ? last : nullptr;
     if (!table) {
-        auto entry = tables.try_emplace(className).first;
-        lastName = &entry->first;
-        last = table = &entry->second;
+        lastName = className;
+        last = table = &tables[className];
     }
     if (!table->describes(attributes)) table->build(attributes);
     return *table;
@@ -97,10 +101,11 @@ const AttributeNameTable& nameTableOf(const std::string& className, const engine
 // that comes twice gives its last value. Small lists stay on the stack.
 class AttributeEntries {
 public:
-    AttributeEntries(const engine::PlistDictionary& record, const std::string& className,
-                     const engine::Array* attributes, engine::PlistValue* idEntry)
-        : count(attributes->count()) {
+    AttributeEntries(const engine::PlistDictionary& record, const std::string* className,
+                     const std::vector<KZPAttribute*>& attributes, engine::PlistValue* idEntry)
+        : count(static_cast<unsigned>(attributes.size())) {
         if (count > inlineCount) spilled.resize(count);
+        else std::uninitialized_default_construct_n(local(), count);  // only the slots in use
         engine::PlistValue* slots = entries();
         const AttributeNameTable& table = nameTableOf(className, attributes);
         for (const engine::PlistEntry& entry : record) {
@@ -114,11 +119,16 @@ public:
 
 private:
     static constexpr unsigned inlineCount = 48;
-    engine::PlistValue* entries() { return count > inlineCount ? spilled.data() : local; }
-    const engine::PlistValue* entries() const { return count > inlineCount ? spilled.data() : local; }
+    static_assert(std::is_trivially_destructible_v<engine::PlistValue>, "slots are never destroyed");
+    engine::PlistValue* local() { return std::launder(reinterpret_cast<engine::PlistValue*>(localSlots)); }
+    const engine::PlistValue* local() const {
+        return std::launder(reinterpret_cast<const engine::PlistValue*>(localSlots));
+    }
+    engine::PlistValue* entries() { return count > inlineCount ? spilled.data() : local(); }
+    const engine::PlistValue* entries() const { return count > inlineCount ? spilled.data() : local(); }
 
     unsigned count;
-    engine::PlistValue local[inlineCount];
+    alignas(engine::PlistValue) unsigned char localSlots[inlineCount * sizeof(engine::PlistValue)];
     std::vector<engine::PlistValue> spilled;
 };
 
@@ -137,17 +147,16 @@ void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
         id = stored;
         controller->changeModelId(this, oldId);
     }
-    for (unsigned i = attributes->count(); i-- > 0;)
-        if (const engine::PlistDictionary entry = entries.dictionaryAt(i))
-            static_cast<KZPAttribute*>(attributes->objectAtIndex(i))->initWithDictionary(entry);
+    for (std::size_t i = attributes.size(); i-- > 0;)
+        if (const engine::PlistDictionary entry = entries.dictionaryAt(i)) attributes[i]->initWithDictionary(entry);
 }
 
 void KZModel::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     const AttributeEntries entries(dictionary, className, attributes, nullptr);
-    for (unsigned i = attributes->count(); i-- > 0;)
+    for (std::size_t i = attributes.size(); i-- > 0;)
         if (const engine::PlistDictionary entry = entries.dictionaryAt(i))
-            static_cast<KZPAttribute*>(attributes->objectAtIndex(i))->initConnectionsWithDictionary(entry);
+            attributes[i]->initConnectionsWithDictionary(entry);
 }
 
 namespace {
@@ -155,9 +164,8 @@ namespace {
 // Puts each attribute's sub-dictionary under its name when it holds a key; a
 // later attribute of the same name replaces an earlier one's entry.
 template <class Writer>
-void writeAttributeEntries(engine::Dictionary* target, const engine::Array* attributes, Writer writer) {
-    for (engine::Ref* item : *attributes) {
-        auto* attribute = static_cast<KZPAttribute*>(item);
+void writeAttributeEntries(engine::Dictionary* target, const std::vector<KZPAttribute*>& attributes, Writer writer) {
+    for (KZPAttribute* attribute : attributes) {
         engine::Dictionary* entry = writer(attribute);
         if (entry && entry->count() > 0) target->setObject(entry, attribute->getName());
     }
@@ -168,7 +176,7 @@ void writeAttributeEntries(engine::Dictionary* target, const engine::Array* attr
 engine::Dictionary* KZModel::getDictionary() {
     engine::Dictionary* dictionary = engine::Dictionary::create();
     dictionary->setString(engine::formatString("%u", id), "id");
-    dictionary->setString(className, "className");
+    dictionary->setString(*className, "className");
     writeAttributeEntries(dictionary, attributes, [](KZPAttribute* attribute) { return attribute->getDictionary(); });
     return dictionary;
 }
@@ -183,10 +191,10 @@ engine::Dictionary* KZModel::getConnectionsDictionary() {
 
 void KZModel::remove() {
     KZModelController::sharedModelController()->removeModel(this);
-    for (engine::Ref* attribute : *attributes) static_cast<KZPAttribute*>(attribute)->detach();
+    for (KZPAttribute* attribute : attributes) attribute->detach();
 }
 
-KZModel* KZModel::clone() { return finishClone(new KZModel(className, std::string())); }
+KZModel* KZModel::clone() { return finishClone(new KZModel(*className, std::string())); }
 
 KZModel* KZModel::finishClone(KZModel* fresh) {
     KZModelController::sharedModelController()->addModel(fresh, KZModelController::kAppend);
@@ -198,41 +206,44 @@ void KZModel::copyFrom(const KZModel* other) {
     if (!other) return;
     // Models of one class have corresponding lists; never read past the
     // shorter one.
-    const unsigned count = std::min(attributes->count(), other->attributes->count());
-    for (unsigned i = 0; i < count; ++i)
-        static_cast<KZPAttribute*>(attributes->objectAtIndex(i))
-            ->copyFrom(static_cast<const KZPAttribute*>(other->attributes->objectAtIndex(i)));
+    const std::size_t count = std::min(attributes.size(), other->attributes.size());
+    for (std::size_t i = 0; i < count; ++i) attributes[i]->copyFrom(other->attributes[i]);
 }
 
 KZPAttribute* KZModel::addAttribute(std::string_view name, int type, int flags, KZPAttributeGroup* group, int kind) {
-    KZPAttribute* attribute = KZPAttribute::createWithType(this, type, flags);
+    KZPAttribute* attribute = KZPAttribute::newWithType(this, type, flags);
     if (!attribute) return nullptr;
     attribute->setName(name);
     attribute->setKind(kind);
-    attributes->addObject(attribute);
+    attributes.push_back(attribute);  // with the reference newWithType gives
     if (group) group->addChild(attribute);
     return attribute;
 }
 
 KZPAttribute* KZModel::getAttributeAtIndex(int index) const {
     if (index < 0 || index >= getAttributesCount()) return nullptr;
-    return static_cast<KZPAttribute*>(attributes->objectAtIndex(static_cast<unsigned>(index)));
+    return attributes[static_cast<std::size_t>(index)];
+}
+
+unsigned KZModel::indexOfAttribute(const KZPAttribute* attribute) const {
+    auto found = std::find(attributes.begin(), attributes.end(), attribute);
+    return found == attributes.end() ? engine::Array::npos : static_cast<unsigned>(found - attributes.begin());
 }
 
 KZPAttribute* KZModel::getAttributeByName(std::string_view name) const {
-    for (engine::Ref* item : *attributes) {
-        auto* attribute = static_cast<KZPAttribute*>(item);
+    for (KZPAttribute* attribute : attributes) {
         if (attribute->getName() == name) return attribute;
     }
     return nullptr;
 }
 
 void KZModel::moveAttribute(KZPAttribute* attribute, int index) {
-    if (!attribute || !attributes->containsObject(attribute)) return;
-    attribute->retain();  // the list may hold the only reference
-    attributes->removeObject(attribute);
-    attributes->insertObject(attribute, index < 0 ? engine::Array::npos : static_cast<unsigned>(index));
-    attribute->release();
+    auto found = std::find(attributes.begin(), attributes.end(), attribute);
+    if (!attribute || found == attributes.end()) return;
+    // The list keeps its one reference throughout.
+    attributes.erase(found);
+    const std::size_t position = index < 0 ? attributes.size() : std::min(attributes.size(), static_cast<std::size_t>(index));
+    attributes.insert(attributes.begin() + static_cast<std::ptrdiff_t>(position), attribute);
 }
 
 std::string KZModel::getName() const { return nameAttribute->getValue(); }

@@ -5,6 +5,7 @@
 // (KZModelController) owns every registered model.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/attributes/KZPAttribute.h"
 #include "platform/base/Containers.h"
@@ -48,15 +49,16 @@ public:
     }
 
     KZPAttribute* getAttributeAtIndex(int index) const;
-    int getAttributesCount() const { return static_cast<int>(attributes->count()); }
-    unsigned indexOfAttribute(const KZPAttribute* attribute) const { return attributes->indexOfObject(attribute); }
+    int getAttributesCount() const { return static_cast<int>(attributes.size()); }
+    // engine::Array::npos when the model does not hold it.
+    unsigned indexOfAttribute(const KZPAttribute* attribute) const;
     // Exact, case-sensitive name; the first in list order.
     KZPAttribute* getAttributeByName(std::string_view name) const;
     void moveAttribute(KZPAttribute* attribute, int index);
 
     unsigned getId() const { return id; }
-    std::string getClassName() const { return className; }
-    bool hasClassName(std::string_view name) const { return className == name; }
+    const std::string& getClassName() const { return *className; }
+    bool hasClassName(std::string_view name) const { return *className == name; }
     std::string getName() const;
     KZPAttributeString* getNameAttribute() const { return nameAttribute; }
     bool isDisabled() const { return disabled; }
@@ -70,8 +72,8 @@ protected:
 
 private:
     KZPAttributeString* nameAttribute;
-    std::string className;
-    engine::Array* attributes;  // retained
+    const std::string* className;  // sharedText
+    std::vector<KZPAttribute*> attributes;  // retained
     unsigned id;
     float animationTime = 0;
     bool disabled = false;

@@ -2,10 +2,17 @@
 
 #include <cstdint>
 
+#include "model/KZHelpers.h"
 #include "model/KZModel.h"
 #include "platform/base/Numbers.h"
 
-KZPAttribute::KZPAttribute(KZModel* owner_, int type_, int flags_) : owner(owner_), type(type_), flags(flags_) {}
+KZPAttribute::KZPAttribute(KZModel* owner_, int type_, int flags_)
+    : owner(owner_), type(type_), flags(flags_) {
+    static const std::string* const unnamed = &sharedText(std::string_view());
+    name = unnamed;
+}
+
+void KZPAttribute::setName(std::string_view value) { name = &sharedText(value); }
 
 void KZPAttribute::update(float /*dt*/) {}
 

@@ -45,6 +45,9 @@ public:
     // A new autoreleased attribute of the class of the type code; null for a
     // code that has no class. Defined in KZPAttributeFactory.cpp.
     static KZPAttribute* createWithType(KZModel* owner, int type, int flags);
+    // The same, holding the caller's reference instead of autoreleased: a
+    // model makes its attributes by the hundred thousand while loading.
+    static KZPAttribute* newWithType(KZModel* owner, int type, int flags);
 
     void update(float dt) override;
     // Reads "visible"; typed readers call this first.
@@ -71,8 +74,8 @@ public:
     virtual void setAnimationCurves(std::vector<std::unique_ptr<KZAnimationCurve>> curves, int state);
 
     KZModel* getModel() const { return owner; }
-    const std::string& getName() const { return name; }
-    void setName(std::string_view value) { name.assign(value.data(), value.size()); }
+    const std::string& getName() const { return *name; }
+    void setName(std::string_view value);
     void setLabel(const std::string& /*editorLabel*/) {}
     int getType() const { return type; }
     int getKind() const { return kind; }
@@ -89,7 +92,7 @@ protected:
 
 private:
     KZModel* owner;  // not owned; the owner's attribute list keeps this alive
-    std::string name;
+    const std::string* name;  // sharedText: every model of a class repeats the names
     bool visible = true;
     int kind = 0;
     int type;

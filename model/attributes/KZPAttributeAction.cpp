@@ -7,10 +7,6 @@
 #include "model/KZNode.h"
 #include "platform/base/Numbers.h"
 
-KZPAttributeAction* KZPAttributeAction::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeAction(owner, flags));
-}
-
 KZPAttributeAction::~KZPAttributeAction() { disconnectAll(); }
 
 void KZPAttributeAction::linksChanged() {

@@ -13,7 +13,6 @@ public:
     static constexpr int kType = kTypeAction;
     static constexpr int kOutgoing = 1;
     static constexpr int kIncoming = 0;
-    static KZPAttributeAction* create(KZModel* owner, int flags);
     ~KZPAttributeAction() override;
 
     // Links one outgoing and one incoming port; any other pair, or a port
@@ -35,6 +34,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeAction(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     void linksChanged();
 

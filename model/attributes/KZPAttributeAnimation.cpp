@@ -7,10 +7,6 @@
 #include "model/media/KZModelAnimation.h"
 #include "model/media/KZModelSpriteContainer.h"
 
-KZPAttributeAnimation* KZPAttributeAnimation::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeAnimation(owner, flags));
-}
-
 void KZPAttributeAnimation::setValue(KZModelAnimation* value) {
     if (!value) return;
     animation = value;

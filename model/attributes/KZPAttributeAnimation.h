@@ -12,7 +12,6 @@ class KZModelSpriteContainer;
 class KZPAttributeAnimation : public KZPAttribute {
 public:
     static constexpr int kType = kTypeAnimation;
-    static KZPAttributeAnimation* create(KZModel* owner, int flags);
 
     // Null is ignored. The animation takes this attribute's looped flag; then
     // the owner's attributeChanged and the hook run.
@@ -36,6 +35,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeAnimation(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZModelAnimation* animation = nullptr;
     KZLinkedModel<KZModelSpriteContainer> sourceContainer;

@@ -3,10 +3,6 @@
 #include "model/KZModelController.h"
 #include "model/KZModelLinks.h"
 
-KZPAttributeAsset* KZPAttributeAsset::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeAsset(owner, flags));
-}
-
 void KZPAttributeAsset::setValue(KZModel* value) {
     model.set(value);
     valueChanged();

@@ -6,7 +6,6 @@
 class KZPAttributeAsset : public KZPAttribute {
 public:
     static constexpr int kType = kTypeAsset;
-    static KZPAttributeAsset* create(KZModel* owner, int flags);
 
     // Runs the value-changed hook.
     void setValue(KZModel* model);
@@ -18,6 +17,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeAsset(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZLinkedModel<KZModel> model;
 };

@@ -4,10 +4,6 @@
 
 using namespace kzattributes;
 
-KZPAttributeBoolean* KZPAttributeBoolean::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeBoolean(owner, flags));
-}
-
 void KZPAttributeBoolean::setDefaultValue(bool flag) {
     value = flag;
     defaultValue = flag;

@@ -6,7 +6,6 @@
 class KZPAttributeBoolean : public KZPAttribute {
 public:
     static constexpr int kType = kTypeBoolean;
-    static KZPAttributeBoolean* create(KZModel* owner, int flags);
 
     // Value and default; no value-changed hook.
     void setDefaultValue(bool flag);
@@ -21,6 +20,7 @@ public:
     std::vector<KZAnimationCurve*> getAnimationCurves(int state) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeBoolean(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
 
     bool value = false;

@@ -2,10 +2,6 @@
 
 #include "platform/base/Numbers.h"
 
-KZPAttributeColor* KZPAttributeColor::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeColor(owner, flags));
-}
-
 void KZPAttributeColor::setDefaultValue(float r, float g, float b, float a) { color = {r, g, b, a}; }
 
 void KZPAttributeColor::setValue(float r, float g, float b, float a) {

@@ -7,7 +7,6 @@
 class KZPAttributeColor : public KZPAttribute {
 public:
     static constexpr int kType = kTypeColor;
-    static KZPAttributeColor* create(KZModel* owner, int flags);
 
     // No value-changed hook.
     void setDefaultValue(float r, float g, float b, float a);
@@ -19,6 +18,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeColor(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     engine::Color4F color{0, 0, 0, 1};
 };

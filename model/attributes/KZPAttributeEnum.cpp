@@ -1,9 +1,5 @@
 #include "model/attributes/KZPAttributeEnum.h"
 
-KZPAttributeEnum* KZPAttributeEnum::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeEnum(owner, flags));
-}
-
 void KZPAttributeEnum::addItem(const std::string& /*label*/, const std::string& key) {
     if (selected.empty()) setValue(key);
 }

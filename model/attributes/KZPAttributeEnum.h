@@ -8,7 +8,6 @@
 class KZPAttributeEnum : public KZPAttribute {
 public:
     static constexpr int kType = kTypeEnum;
-    static KZPAttributeEnum* create(KZModel* owner, int flags);
 
     // The first item added becomes the selection.
     void addItem(const std::string& label, const std::string& key);
@@ -21,6 +20,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeEnum(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     std::string selected;
 };

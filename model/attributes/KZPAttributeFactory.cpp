@@ -19,25 +19,29 @@
 #include "model/attributes/KZPAttributeSprite.h"
 #include "model/attributes/KZPAttributeString.h"
 
-KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) {
+KZPAttribute* KZPAttribute::newWithType(KZModel* owner, int type, int flags) {
     switch (type) {
-    case kTypeAction: return KZPAttributeAction::create(owner, flags);
-    case kTypeString: return KZPAttributeString::create(owner, flags);
-    case kTypeGroup: return KZPAttributeGroup::create(owner, flags);
-    case kTypeFloat: return KZPAttributeFloat::create(owner, flags);
-    case kTypePoint: return KZPAttributePoint::create(owner, flags);
-    case kTypeBoolean: return KZPAttributeBoolean::create(owner, flags);
-    case kTypeEnum: return KZPAttributeEnum::create(owner, flags);
-    case kTypeKey: return KZPAttributeKey::create(owner, flags);
-    case kTypeShape: return KZPAttributeShape::create(owner, flags);
-    case kTypePath: return KZPAttributePath::create(owner, flags);
-    case kTypeColor: return KZPAttributeColor::create(owner, flags);
-    case kTypeGradient: return KZPAttributeGradient::create(owner, flags);
-    case kTypeSprite: return KZPAttributeSprite::create(owner, flags);
-    case kTypeAnimation: return KZPAttributeAnimation::create(owner, flags);
-    case kTypeAsset: return KZPAttributeAsset::create(owner, flags);
-    case kTypeSound: return KZPAttributeSound::create(owner, flags);
-    case kTypeParticlesEmitters: return KZPAttributeParticlesEmitters::create(owner, flags);
+    case kTypeAction: return new KZPAttributeAction(owner, flags);
+    case kTypeString: return new KZPAttributeString(owner, flags);
+    case kTypeGroup: return new KZPAttributeGroup(owner, flags);
+    case kTypeFloat: return new KZPAttributeFloat(owner, flags);
+    case kTypePoint: return new KZPAttributePoint(owner, flags);
+    case kTypeBoolean: return new KZPAttributeBoolean(owner, flags);
+    case kTypeEnum: return new KZPAttributeEnum(owner, flags);
+    case kTypeKey: return new KZPAttributeKey(owner, flags);
+    case kTypeShape: return new KZPAttributeShape(owner, flags);
+    case kTypePath: return new KZPAttributePath(owner, flags);
+    case kTypeColor: return new KZPAttributeColor(owner, flags);
+    case kTypeGradient: return new KZPAttributeGradient(owner, flags);
+    case kTypeSprite: return new KZPAttributeSprite(owner, flags);
+    case kTypeAnimation: return new KZPAttributeAnimation(owner, flags);
+    case kTypeAsset: return new KZPAttributeAsset(owner, flags);
+    case kTypeSound: return new KZPAttributeSound(owner, flags);
+    case kTypeParticlesEmitters: return new KZPAttributeParticlesEmitters(owner, flags);
     default: return nullptr;  // 3, 4, out of range, or not built yet
     }
+}
+
+KZPAttribute* KZPAttribute::createWithType(KZModel* owner, int type, int flags) {
+    return engine::autoreleased(newWithType(owner, type, flags));
 }

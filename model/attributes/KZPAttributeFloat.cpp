@@ -6,10 +6,6 @@
 
 using namespace kzattributes;
 
-KZPAttributeFloat* KZPAttributeFloat::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeFloat(owner, flags));
-}
-
 float KZPAttributeFloat::clamp(float x) const {
     // In this order, so that min above max gives max.
     const float low = x > minValue ? x : minValue;

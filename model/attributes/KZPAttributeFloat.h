@@ -9,7 +9,6 @@
 class KZPAttributeFloat : public KZPAttribute {
 public:
     static constexpr int kType = kTypeFloat;
-    static KZPAttributeFloat* create(KZModel* owner, int flags);
 
     // Value and default, clamped; no value-changed hook.
     void setDefaultValue(float x);
@@ -48,6 +47,7 @@ public:
     void setAnimationCurves(std::vector<std::unique_ptr<KZAnimationCurve>> list, int state) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeFloat(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     float clamp(float x) const;
 

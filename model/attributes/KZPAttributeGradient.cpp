@@ -5,10 +5,6 @@
 #include "model/attributes/KZPAttributeColor.h"
 #include "platform/base/Numbers.h"
 
-KZPAttributeGradient* KZPAttributeGradient::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeGradient(owner, flags));
-}
-
 void KZPAttributeGradient::setStop(float position, const engine::Color4F& color) {
     // NaN has no place in an ordered map.
     if (std::isnan(position)) return;

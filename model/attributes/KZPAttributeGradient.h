@@ -10,7 +10,6 @@ class KZPAttributeGradient : public KZPAttribute {
 public:
     static constexpr int kType = kTypeGradient;
     using Stops = std::map<float, engine::Color4F>;
-    static KZPAttributeGradient* create(KZModel* owner, int flags);
 
     // Adds a stop or replaces the colour of the stop at exactly that position.
     void setStop(float position, const engine::Color4F& color);
@@ -22,6 +21,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeGradient(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     Stops stops;
 };

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-KZPAttributeGroup* KZPAttributeGroup::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeGroup(owner, flags));
-}
-
 KZPAttributeGroup::KZPAttributeGroup(KZModel* owner, int flags)
     : KZPAttribute(owner, kType, flags), children(engine::Array::create()) {
     children->retain();

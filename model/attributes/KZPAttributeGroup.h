@@ -6,7 +6,6 @@
 class KZPAttributeGroup : public KZPAttribute {
 public:
     static constexpr int kType = kTypeGroup;
-    static KZPAttributeGroup* create(KZModel* owner, int flags);
 
     void addChild(KZPAttribute* child);
     const engine::Array* getChildren() const { return children; }
@@ -20,6 +19,7 @@ public:
     ~KZPAttributeGroup() override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeGroup(KZModel* owner, int flags);
     engine::Array* children;  // retained
 };

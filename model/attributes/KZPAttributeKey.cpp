@@ -2,10 +2,6 @@
 
 #include "platform/base/Numbers.h"
 
-KZPAttributeKey* KZPAttributeKey::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeKey(owner, flags));
-}
-
 void KZPAttributeKey::setDefaultValue(int code) {
     setValue(code);
     defaultKeyCode = code;

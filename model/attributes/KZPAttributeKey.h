@@ -6,7 +6,6 @@
 class KZPAttributeKey : public KZPAttribute {
 public:
     static constexpr int kType = kTypeKey;
-    static KZPAttributeKey* create(KZModel* owner, int flags);
 
     void setDefaultValue(int code);
     void setValue(int code);
@@ -18,6 +17,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeKey(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     int keyCode = -1;
     int defaultKeyCode = -1;

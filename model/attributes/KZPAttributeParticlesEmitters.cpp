@@ -3,10 +3,6 @@
 #include "model/KZModelController.h"
 #include "model/KZModelLinks.h"
 
-KZPAttributeParticlesEmitters* KZPAttributeParticlesEmitters::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeParticlesEmitters(owner, flags));
-}
-
 void KZPAttributeParticlesEmitters::addEmitter(KZModel* emitter) {
     // A second entry would be removed, cloned and drawn twice.
     if (emitter && emitter->hasClassName(kEmitterClassName) && !emitters.contains(emitter)) emitters.append(emitter);

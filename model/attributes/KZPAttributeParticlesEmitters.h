@@ -12,7 +12,6 @@ class KZPAttributeParticlesEmitters : public KZPAttribute {
 public:
     static constexpr int kType = kTypeParticlesEmitters;
     static constexpr const char* kEmitterClassName = "KZModelObjectAssetParticlesEmitter";
-    static KZPAttributeParticlesEmitters* create(KZModel* owner, int flags);
 
     const KZModelList<KZModel>& getEmitters() const { return emitters; }
     // Emitters only, each once.
@@ -27,6 +26,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeParticlesEmitters(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZModelList<KZModel> emitters;
 };

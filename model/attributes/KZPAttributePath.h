@@ -5,10 +5,8 @@
 class KZPAttributePath : public KZPAttribute {
 public:
     static constexpr int kType = kTypePath;
-    static KZPAttributePath* create(KZModel* owner, int flags) {
-        return engine::autoreleased(new KZPAttributePath(owner, flags));
-    }
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributePath(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
 };

@@ -5,10 +5,6 @@
 
 using namespace kzattributes;
 
-KZPAttributePoint* KZPAttributePoint::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributePoint(owner, flags));
-}
-
 void KZPAttributePoint::setDefaultValue(const engine::Point& point) {
     value = point;
     defaultValue = point;

@@ -7,7 +7,6 @@
 class KZPAttributePoint : public KZPAttribute {
 public:
     static constexpr int kType = kTypePoint;
-    static KZPAttributePoint* create(KZModel* owner, int flags);
 
     // Value and default; no value-changed hook.
     void setDefaultValue(const engine::Point& point);
@@ -41,6 +40,7 @@ public:
     void setAnimationCurves(std::vector<std::unique_ptr<KZAnimationCurve>> list, int state) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributePoint(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
 
     engine::Point variableValue;

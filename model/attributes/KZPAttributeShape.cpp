@@ -4,10 +4,6 @@
 #include "model/media/KZModelCircle.h"
 #include "platform/base/Numbers.h"
 
-KZPAttributeShape* KZPAttributeShape::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeShape(owner, flags));
-}
-
 KZPAttributeShape::~KZPAttributeShape() { engine::safeRelease(shapeModel); }
 
 KZModelPolygon* KZPAttributeShape::createShapeModel(int type) {

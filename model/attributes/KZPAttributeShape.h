@@ -11,7 +11,6 @@ public:
     static constexpr int kType = kTypeShape;
     enum ShapeType { kShapeNone = 0, kShapePolygon = 1, kShapeCircle = 2 };
 
-    static KZPAttributeShape* create(KZModel* owner, int flags);
     // A new unregistered, autoreleased outline of the type; null for any
     // other type.
     static KZModelPolygon* createShapeModel(int shapeType);
@@ -28,6 +27,7 @@ public:
     ~KZPAttributeShape() override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeShape(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZModelPolygon* shapeModel = nullptr;  // retained
     int shapeType = kShapeNone;

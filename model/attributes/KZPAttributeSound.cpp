@@ -4,10 +4,6 @@
 #include "model/KZModelLinks.h"
 #include "model/media/KZModelSound.h"
 
-KZPAttributeSound* KZPAttributeSound::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeSound(owner, flags));
-}
-
 void KZPAttributeSound::setValue(KZModelSound* value) {
     sound.set(value);
     valueChanged();

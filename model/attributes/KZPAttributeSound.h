@@ -10,7 +10,6 @@ class KZModelSound;
 class KZPAttributeSound : public KZPAttribute {
 public:
     static constexpr int kType = kTypeSound;
-    static KZPAttributeSound* create(KZModel* owner, int flags);
 
     // Runs the value-changed hook.
     void setValue(KZModelSound* sound);
@@ -22,6 +21,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeSound(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZLinkedModel<KZModelSound> sound;
 };

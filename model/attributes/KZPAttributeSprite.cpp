@@ -4,10 +4,6 @@
 #include "model/KZModelLinks.h"
 #include "model/media/KZModelSpriteContainer.h"
 
-KZPAttributeSprite* KZPAttributeSprite::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeSprite(owner, flags));
-}
-
 void KZPAttributeSprite::setValue(KZModelSpriteContainer* value) {
     container.set(value);
     if (value) value->setEffect(effect);

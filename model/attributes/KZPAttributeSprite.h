@@ -10,7 +10,6 @@ class KZModelSpriteContainer;
 class KZPAttributeSprite : public KZPAttribute {
 public:
     static constexpr int kType = kTypeSprite;
-    static KZPAttributeSprite* create(KZModel* owner, int flags);
 
     // Null unlinks. A linked container takes this attribute's effect flag;
     // then the owner's attributeChanged and the value-changed hook run.
@@ -28,6 +27,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeSprite(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     KZLinkedModel<KZModelSpriteContainer> container;
     bool effect = false;

@@ -1,9 +1,5 @@
 #include "model/attributes/KZPAttributeString.h"
 
-KZPAttributeString* KZPAttributeString::create(KZModel* owner, int flags) {
-    return engine::autoreleased(new KZPAttributeString(owner, flags));
-}
-
 void KZPAttributeString::setDefaultValue(const std::string& text) {
     value = text;
     defaultValue = text;

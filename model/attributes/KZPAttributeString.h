@@ -7,7 +7,6 @@
 class KZPAttributeString : public KZPAttribute {
 public:
     static constexpr int kType = kTypeString;
-    static KZPAttributeString* create(KZModel* owner, int flags);
 
     // Value and default; no value-changed hook.
     void setDefaultValue(const std::string& text);
@@ -20,6 +19,7 @@ public:
     void copyFrom(const KZPAttribute* other) override;
 
 private:
+    friend class KZPAttribute;  // the factory makes every typed attribute
     KZPAttributeString(KZModel* owner, int flags) : KZPAttribute(owner, kType, flags) {}
     std::string value;
     std::string defaultValue;

@@ -133,6 +133,21 @@ TEST_F(ModelTest, EveryModelOfAClassMatchesTheNamesOfItsOwnList) {
     EXPECT_EQ(again->title->getValue(), "none");  // the connections pass reads no values
 }
 
+// Names are shared by their text; one made again in the same buffer is
+// another name.
+TEST_F(ModelTest, NamesMadeInOneBufferKeepTheirOwnText) {
+    TestModel* model = create<TestModel>("TestModel");
+    std::string name = "Port 1";
+    auto* first = model->addAttribute<KZPAttributeString>(name);
+    name.back() = '2';
+    auto* second = model->addAttribute<KZPAttributeString>(name);
+    EXPECT_EQ(first->getName(), "Port 1");
+    EXPECT_EQ(second->getName(), "Port 2");
+    model->initWithDictionary(parse("<key>Port 2</key><dict><key>value</key><string>two</string></dict>"));
+    EXPECT_EQ(first->getValue(), "");
+    EXPECT_EQ(second->getValue(), "two");
+}
+
 TEST_F(ModelTest, CloneIsRegisteredWithANewIdAndCopiedValues) {
     TestModel* model = create<TestModel>("TestModel");
     model->title->setValue("copied");
