@@ -27,15 +27,17 @@ const std::string& lookUpSharedText(std::string_view text) {
 }  // namespace
 
 const std::string& sharedText(std::string_view text) {
-    // Nearly always a literal: a text seen at the same address before is
-    // found by that address, its content checked (a buffer may hold another
-    // text by now).
+    // Nearly always a literal, or a temporary copy of one: a text seen at the
+    // same address before is found by that address, its length and its ends,
+    // its content checked (a buffer may hold another text by now).
     struct Recent {
         const char* at = nullptr;
         const std::string* shared = nullptr;
     };
     static Recent recent[1024];
-    Recent& slot = recent[(reinterpret_cast<uintptr_t>(text.data()) >> 2 ^ text.size()) % 1024];
+    const std::size_t size = text.size();
+    const std::size_t ends = size > 0 ? static_cast<unsigned char>(text[0]) * 31u + static_cast<unsigned char>(text[size - 1]) : 0;
+    Recent& slot = recent[((reinterpret_cast<uintptr_t>(text.data()) >> 2) ^ (size * 131) ^ (ends * 7)) % 1024];
     if (slot.at == text.data() && slot.shared && *slot.shared == text) return *slot.shared;
     slot.at = text.data();
     slot.shared = &lookUpSharedText(text);

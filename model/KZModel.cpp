@@ -56,6 +56,7 @@ public:
     }
 
     void build(const std::vector<KZPAttribute*>& attributes) {
+        ++builds;
         names.clear();
         for (const KZPAttribute* attribute : attributes) names.push_back(&attribute->getName());
         sorted.resize(names.size());
@@ -64,6 +65,10 @@ public:
         std::stable_sort(sorted.begin(), sorted.end(),
                          [this](uint32_t a, uint32_t b) { return before(*names[a], *names[b]); });
     }
+
+    // Counts the builds, so that a model that matched it knows whether it
+    // still holds the list it matched.
+    unsigned getBuilds() const { return builds; }
 
     // Calls found with the index of every attribute of that name.
     template <class Found>
@@ -80,10 +85,14 @@ private:
 
     std::vector<const std::string*> names;
     std::vector<uint32_t> sorted;
+    unsigned builds = 0;
 };
 
-// Class names are shared texts: one class, one address.
-const AttributeNameTable& nameTableOf(const std::string* className, const std::vector<KZPAttribute*>& attributes) {
+// Class names are shared texts: one class, one address. A model that matched
+// the table and whose list has not changed since needs no comparison (that
+// would visit every attribute again).
+const AttributeNameTable& nameTableOf(const std::string* className, const std::vector<KZPAttribute*>& attributes,
+                                      KZModel::NameTableMatch& match) {
     static std::unordered_map<const std::string*, AttributeNameTable> tables;
     // A file holds models of one class: the last table is the likely one.
     static const std::string* lastName = nullptr;
@@ -93,7 +102,10 @@ const AttributeNameTable& nameTableOf(const std::string* className, const std::v
         lastName = className;
         last = table = &tables[className];
     }
+    if (match.table == table && match.builds == table->getBuilds()) return *table;
     if (!table->describes(attributes)) table->build(attributes);
+    match.table = table;
+    match.builds = table->getBuilds();
     return *table;
 }
 
@@ -102,12 +114,13 @@ const AttributeNameTable& nameTableOf(const std::string* className, const std::v
 class AttributeEntries {
 public:
     AttributeEntries(const engine::PlistDictionary& record, const std::string* className,
-                     const std::vector<KZPAttribute*>& attributes, engine::PlistValue* idEntry)
+                     const std::vector<KZPAttribute*>& attributes, KZModel::NameTableMatch& match,
+                     engine::PlistValue* idEntry)
         : count(static_cast<unsigned>(attributes.size())) {
         if (count > inlineCount) spilled.resize(count);
         else std::uninitialized_default_construct_n(local(), count);  // only the slots in use
         engine::PlistValue* slots = entries();
-        const AttributeNameTable& table = nameTableOf(className, attributes);
+        const AttributeNameTable& table = nameTableOf(className, attributes, match);
         for (const engine::PlistEntry& entry : record) {
             if (idEntry && entry.key == "id") *idEntry = entry.value;
             table.forEachNamed(entry.key, [&](uint32_t index) { slots[index] = entry.value; });
@@ -137,7 +150,7 @@ private:
 void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     engine::PlistValue idEntry;
-    const AttributeEntries entries(dictionary, className, attributes, &idEntry);
+    const AttributeEntries entries(dictionary, className, attributes, nameTableMatch, &idEntry);
     const unsigned stored = idEntry.isText() ? idEntry.uintValue() : 0;
     KZModelController* controller = KZModelController::sharedModelController();
     // A model made later must not take an id that a file already uses.
@@ -153,7 +166,7 @@ void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
 
 void KZModel::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
-    const AttributeEntries entries(dictionary, className, attributes, nullptr);
+    const AttributeEntries entries(dictionary, className, attributes, nameTableMatch, nullptr);
     for (std::size_t i = attributes.size(); i-- > 0;)
         if (const engine::PlistDictionary entry = entries.dictionaryAt(i))
             attributes[i]->initConnectionsWithDictionary(entry);
@@ -216,6 +229,7 @@ KZPAttribute* KZModel::addAttribute(std::string_view name, int type, int flags, 
     attribute->setName(name);
     attribute->setKind(kind);
     attributes.push_back(attribute);  // with the reference newWithType gives
+    attributeRenamed();
     if (group) group->addChild(attribute);
     return attribute;
 }
@@ -244,6 +258,7 @@ void KZModel::moveAttribute(KZPAttribute* attribute, int index) {
     attributes.erase(found);
     const std::size_t position = index < 0 ? attributes.size() : std::min(attributes.size(), static_cast<std::size_t>(index));
     attributes.insert(attributes.begin() + static_cast<std::ptrdiff_t>(position), attribute);
+    attributeRenamed();
 }
 
 std::string KZModel::getName() const { return nameAttribute->getValue(); }

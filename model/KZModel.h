@@ -65,6 +65,14 @@ public:
     float getAnimationTime() const { return animationTime; }
     void setAnimationTime(float seconds) { animationTime = seconds; }
 
+    // The class's table of attribute names that the list matched last
+    // (KZModel.cpp); forgotten whenever the list or a name in it changes.
+    struct NameTableMatch {
+        const void* table = nullptr;
+        unsigned builds = 0;
+    };
+    void attributeRenamed() { nameTableMatch.table = nullptr; }
+
 protected:
     // Registers a freshly made model of this class and copies this model
     // into it: the body of every clone override.
@@ -75,6 +83,7 @@ private:
     const std::string* className;  // sharedText
     std::vector<KZPAttribute*> attributes;  // retained
     unsigned id;
+    NameTableMatch nameTableMatch;
     float animationTime = 0;
     bool disabled = false;
 };

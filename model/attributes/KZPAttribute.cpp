@@ -12,7 +12,10 @@ KZPAttribute::KZPAttribute(KZModel* owner_, int type_, int flags_)
     name = unnamed;
 }
 
-void KZPAttribute::setName(std::string_view value) { name = &sharedText(value); }
+void KZPAttribute::setName(std::string_view value) {
+    name = &sharedText(value);
+    if (owner) owner->attributeRenamed();
+}
 
 void KZPAttribute::update(float /*dt*/) {}
 

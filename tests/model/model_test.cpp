@@ -126,6 +126,16 @@ TEST_F(ModelTest, EveryModelOfAClassMatchesTheNamesOfItsOwnList) {
     EXPECT_EQ(longer->title->getValue(), "last");
     EXPECT_EQ(extra->getValue(), "extra");
 
+    // A list that changes after a read is matched anew.
+    TestModel* changing = create<TestModel>("TestModel");
+    changing->initWithDictionary(parse(record));
+    changing->title->setName("Heading");
+    changing->initWithDictionary(parse(record));
+    EXPECT_EQ(changing->title->getValue(), "heading");
+    auto* added = changing->addAttribute<KZPAttributeString>("Extra");
+    changing->initWithDictionary(parse(record));
+    EXPECT_EQ(added->getValue(), "extra");
+
     TestModel* again = create<TestModel>("TestModel");
     again->initWithDictionary(parse(record + "<key>Title</key><array/>"));
     EXPECT_EQ(again->title->getValue(), "none");  // the last value is no dictionary
