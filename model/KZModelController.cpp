@@ -100,8 +100,7 @@ KZModel* KZModelController::createModel(const std::string& className) {
 }
 
 bool KZModelController::addModel(KZModel* model, unsigned index) {
-    if (!model || modelsById.count(model->getId())) return false;
-    modelsById.emplace(model->getId(), model);
+    if (!model || !modelsById.insert(model->getId(), model)) return false;
     std::vector<KZModel*>& list = modelsByClass[model->getClassName()];
     if (index < list.size()) list.insert(list.begin() + index, model);
     else list.push_back(model);
@@ -113,9 +112,8 @@ void KZModelController::removeModel(KZModel* model) {
     if (!model) return;
     bool registered = false;
     // The id entry may belong to another model that took the id over.
-    auto byId = modelsById.find(model->getId());
-    if (byId != modelsById.end() && byId->second == model) {
-        modelsById.erase(byId);
+    if (modelsById.find(model->getId()) == model) {
+        modelsById.erase(model->getId());
         registered = true;
     }
     auto byClass = modelsByClass.find(model->getClassName());
@@ -131,24 +129,21 @@ void KZModelController::removeModel(KZModel* model) {
 
 bool KZModelController::isHeldByRegistry(const KZModel* model) {
     if (!sharedInstance || !model) return false;
-    auto byId = sharedInstance->modelsById.find(model->getId());
-    if (byId != sharedInstance->modelsById.end() && byId->second == model) return true;
+    if (sharedInstance->modelsById.find(model->getId()) == model) return true;
     auto byClass = sharedInstance->modelsByClass.find(model->getClassName());
     return byClass != sharedInstance->modelsByClass.end() &&
            std::find(byClass->second.begin(), byClass->second.end(), model) != byClass->second.end();
 }
 
 void KZModelController::changeModelId(KZModel* model, unsigned oldId) {
-    auto found = modelsById.find(oldId);
-    if (found == modelsById.end() || found->second != model) return;
-    modelsById.erase(found);
-    modelsById.emplace(model->getId(), model);  // a model holding the new id keeps it
+    if (modelsById.find(oldId) != model) return;
+    modelsById.erase(oldId);
+    modelsById.insert(model->getId(), model);  // a model holding the new id keeps it
     modelChanged(model);
 }
 
 KZModel* KZModelController::getModelById(unsigned id) const {
-    auto found = modelsById.find(id);
-    return found == modelsById.end() ? nullptr : found->second;
+    return modelsById.find(id);
 }
 
 std::vector<KZModel*> KZModelController::getModelsOfClass(const std::string& className) const {
@@ -175,7 +170,7 @@ int KZModelController::indexOfModel(const KZModel* model) const {
 
 unsigned KZModelController::nextModelId() {
     do ++idCounter;
-    while (modelsById.count(idCounter));
+    while (modelsById.contains(idCounter));
     return idCounter;
 }
 
@@ -190,8 +185,9 @@ void KZModelController::clean() {
     for (const auto& entry : modelsByClass)
         for (KZModel* model : entry.second)
             if (seen.insert(model).second) models.push_back(model);
-    for (const auto& entry : modelsById)
-        if (seen.insert(entry.second).second) models.push_back(entry.second);
+    modelsById.forEach([&](KZModel* model) {
+        if (seen.insert(model).second) models.push_back(model);
+    });
 
     modelsByClass.clear();
     modelsById.clear();
@@ -208,7 +204,7 @@ void KZModelController::clean() {
 // Notifications and caches
 
 void KZModelController::modelChanged(KZModel* model) {
-    if (model && modelsById.count(model->getId())) modified = true;
+    if (model && modelsById.contains(model->getId())) modified = true;
 }
 
 void KZModelController::rebuildCachesFor(const std::string& className) {
@@ -222,7 +218,7 @@ void KZModelController::modelAdded(KZModel* model) {
     if (model->hasClassName(particlesClass)) {
         if (!particleEmittersLister) return;
         for (KZModel* emitter : particleEmittersLister(model))
-            if (emitter && !modelsById.count(emitter->getId())) addModel(emitter);
+            if (emitter && !modelsById.contains(emitter->getId())) addModel(emitter);
         return;
     }
     rebuildCachesFor(model->getClassName());
@@ -276,11 +272,8 @@ int KZModelController::loadData(const std::string& path, int pass) {
 void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& dictionary, int pass) {
     const engine::PlistArray records = dictionary.arrayForKey("ROOT");
     if (pass == 0) {
-        // Sized ahead, growing at least twofold: a file's worth at a time
-        // would rehash the whole index for every file.
-        const std::size_t needed = modelsById.size() + records.count();
-        if (needed > modelsById.bucket_count() * modelsById.max_load_factor())
-            modelsById.reserve(std::max(needed, 2 * modelsById.size()));
+        // Sized ahead (growing twofold at a time), not model by model.
+        modelsById.reserve(modelsById.size() + records.count());
     }
     for (const engine::PlistEntry& item : records) {
         const engine::PlistDictionary record = item.value.dictionary();
@@ -288,7 +281,7 @@ void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& 
         const unsigned id = record.stringObjectForKey("id").uintValue();
         if (pass == 0) {
             const engine::PlistValue className = record.stringObjectForKey("className");
-            if (!className || modelsById.count(id)) continue;
+            if (!className || modelsById.contains(id)) continue;
             auto factory = factories.find(className.getString());
             if (factory == factories.end()) continue;
             KZModel* model = factory->second();

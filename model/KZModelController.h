@@ -17,6 +17,7 @@
 
 #include "model/KZHelpers.h"
 #include "model/KZModel.h"
+#include "model/KZModelIdIndex.h"
 #include "platform/base/Containers.h"
 
 // Mirrors the registry's caches flag for readers that have no registry at
@@ -158,7 +159,7 @@ private:
     std::map<std::string, Factory, std::less<>> factories;  // found by a file's text as it is
     std::vector<std::string> factoryOrder;  // registration order: the loader's visit order
     std::unordered_map<std::string, std::vector<KZModel*>> modelsByClass;
-    std::unordered_map<unsigned, KZModel*> modelsById;
+    KZModelIdIndex modelsById;
     std::string lastError;
     bool modified = false;
     unsigned idCounter = 0;
