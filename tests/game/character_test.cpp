@@ -124,14 +124,6 @@ protected:
     static void setVelocity(KZPObjectAssetCharacter* c, float x, float y) {
         c->getBody()->SetLinearVelocity(b2Vec2(x, y));
     }
-    // A sound the dummy driver plays.
-    KZModelSound* sound() {
-        auto* made = create<KZModelSound>("KZModelSound");
-        made->setFileFormat("wav");
-        data.write("data/sounds/KZModelSound_ID" + std::to_string(made->getId()) + ".wav",
-                   testsupport::constantWav(44100));
-        return made;
-    }
     // An animation of one image.
     KZModelAnimation* animation() {
         auto* made = create<KZModelAnimation>(KZModelAnimation::kClassName);
@@ -347,7 +339,7 @@ TEST_F(CharacterObjectTest, TheJumpCounterAndTheGroundRuleDecideWhichJumpsStart)
         {"from the ground, counter 1", true, 1, {0, 5}, true, 3, 1},
         {"no force", false, 0, {0, 0}, true, 2, 0},
     };
-    KZModelSound* jumpSound = sound();
+    KZModelSound* jumpSound = soundModel();
     setSound("Jump Sound", jumpSound);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -436,7 +428,7 @@ TEST_F(CharacterObjectTest, LandingSoundsUnlessDying) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         clearField();
-        KZModelSound* ground = sound();
+        KZModelSound* ground = soundModel();
         setSound("Ground Collision", ground);
         floor(0);
         KZPObjectAssetCharacter* c = character(5);
@@ -527,7 +519,7 @@ TEST_F(CharacterObjectTest, LeaningLimitsBindOnlyAgainstTheirOwnTurn) {
 }
 
 TEST_F(CharacterObjectTest, ShootingIsStateTwoWithALoopingSound) {
-    KZModelSound* shoot = sound();
+    KZModelSound* shoot = soundModel();
     setSound("Shoot Sound", shoot);
     KZPObjectAssetCharacter* c = character();
     engine::AudioEngine& audio = engine::AudioEngine::sharedAudioEngine();
@@ -620,7 +612,7 @@ TEST_F(CharacterObjectTest, DyingByDamageOrTheKillEdge) {
         {"kill edge, none", false, false, false, kObjectStateRemoved, true},
         {"damage while invincible", true, true, true, kObjectStateIdle, false},
     };
-    KZModelSound* defeatedSound = sound();
+    KZModelSound* defeatedSound = soundModel();
     setSound("Defeated Sound", defeatedSound);
     physics->getWorld()->SetGravity(b2Vec2(0, 0));
     for (const Case& k : cases) {

@@ -470,10 +470,7 @@ TEST_F(MoveTest, AForcedSwitchTurnsOverTheStoredSwitchStates) {
 
 TEST_F(MoveTest, AStartPlaysItsSoundAndAStopLetsItRun) {
     engine::AudioEngine::purgeSharedAudioEngine();
-    auto* sound = create<KZModelSound>("KZModelSound");
-    sound->setFileFormat("wav");
-    data.write("data/sounds/KZModelSound_ID" + std::to_string(sound->getId()) + ".wav",
-               testsupport::constantWav(44100));
+    KZModelSound* sound = soundModel();
     KZModelComponentMove* model = moveModel("kEventNone");
     dynamic_cast<KZPAttributeSound*>(model->getAttributeByName("Sound"))->setValue(sound);
     TestObject* lift = owner({model});

@@ -25,10 +25,7 @@ protected:
         engine::AudioEngine::purgeSharedAudioEngine();
     }
     TestObject* sounding(const engine::Point& position) {
-        auto* sound = create<KZModelSound>("KZModelSound");
-        sound->setFileFormat("wav");
-        data.write("data/sounds/KZModelSound_ID" + std::to_string(sound->getId()) + ".wav",
-                   testsupport::constantWav(44100));
+        KZModelSound* sound = soundModel();
         auto* model = create<SoundingPlacement>("TestSoundingPlacement");
         model->sound.set(sound);
         model->setPosition(position);

@@ -74,13 +74,6 @@ protected:
         made->setAnimationSpeed(1);
         return made;
     }
-    KZModelSound* sound() {
-        auto* made = create<KZModelSound>("KZModelSound");
-        made->setFileFormat("wav");
-        data.write("data/sounds/KZModelSound_ID" + std::to_string(made->getId()) + ".wav",
-                   testsupport::constantWav(44100));
-        return made;
-    }
     template <class Attribute>
     static Attribute* attribute(KZModel* model, const char* name) {
         auto* found = dynamic_cast<Attribute*>(model->getAttributeByName(name));
@@ -231,8 +224,8 @@ TEST_F(IsoJumpTest, ASecondJumpInTheAirPlaysTheDoubleJumpSoundAndAThirdIsRefused
     setNumber(model, "Jump Count", 2);
     setNumber(model, "Jump Timeout", 0);
     setNumber(model, "Jump Duration", 10);
-    KZModelSound* first = sound();
-    KZModelSound* second = sound();
+    KZModelSound* first = soundModel();
+    KZModelSound* second = soundModel();
     attribute<KZPAttributeSound>(model, "Jump Sound")->setValue(first);
     attribute<KZPAttributeSound>(model, "Double Jump Sound")->setValue(second);
     KZComponentIsoJump* jump = jumpOf(jumper(model));
@@ -489,7 +482,7 @@ TEST_F(IsoJumpTest, ACharacterLandsAsOnTheGround) {
     KZPSettingsController::purgeSharedSettingsController();
     auto* asset = create<KZModelAssetCharacter>("KZModelAssetCharacter");
     asset->getCollisionShape()->setBox(engine::Size(20, 40), engine::Point());
-    KZModelSound* ground = sound();
+    KZModelSound* ground = soundModel();
     attribute<KZPAttributeSound>(asset, "Ground Collision")->setValue(ground);
     asset->addComponent(jumpModel());
     jumper(nullptr, 40);  // the ground, its top at 220

@@ -34,13 +34,6 @@ protected:
             return node;
         });
     }
-    KZModelSound* sound() {
-        auto* made = create<KZModelSound>("KZModelSound");
-        made->setFileFormat("wav");
-        data.write("data/sounds/KZModelSound_ID" + std::to_string(made->getId()) + ".wav",
-                   testsupport::constantWav(44100 * 5));
-        return made;
-    }
     static void setSound(KZModelAssetObstacle* asset, const char* name, KZModelSound* value) {
         dynamic_cast<KZPAttributeSound*>(asset->getAttributeByName(name))->setValue(value);
     }
@@ -159,7 +152,7 @@ TEST_F(UnitPresenceTest, TheWakeUpSoundPlaysOnceOutsideModeZeroAndStopsWithTheUn
     } cases[] = {{"kNoWakeup", false}, {"kTimeBasedWakeup", true}};
     for (const auto& c : cases) {
         KZModelAssetObstacle* asset = obstacle();
-        setSound(asset, "WakeUp Sound", sound());
+        setSound(asset, "WakeUp Sound", soundModel(44100 * 5));
         KZModelObjectAssetUnit* model = unitModel({0, 0}, "kPhysicsObjectType", asset);
         wakeUpOn(model, c.wakeUp, 1000);
         KZPObjectAssetUnit* made = place(model);
@@ -179,7 +172,7 @@ TEST_F(UnitPresenceTest, TheWakeUpSoundPlaysOnceOutsideModeZeroAndStopsWithTheUn
 
 TEST_F(UnitPresenceTest, DyingPlaysTheDeathSound) {
     KZModelAssetObstacle* asset = obstacle();
-    setSound(asset, "Death Sound", sound());
+    setSound(asset, "Death Sound", soundModel(44100 * 5));
     setDefeated(asset, animation(1));
     KZPObjectAssetUnit* made = place(unitModel({0, 0}, "kEnemyObjectType", asset));
     EXPECT_EQ(made->getDeathSoundChannel(), -1);

@@ -12,6 +12,7 @@
 #include "model/KZNode.h"
 #include "model/attributes/KZPAttributeString.h"
 #include "model/classes/KZModelComponent.h"
+#include "model/media/KZModelSound.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "tests/support/PlistViews.h"
@@ -100,6 +101,16 @@ protected:
     template <class T>
     T* create(const std::string& className) {
         return dynamic_cast<T*>(controller->createModel(className));
+    }
+
+    // A sound model whose file in the data folder is a silent wav of that
+    // many frames at 44.1 kHz.
+    KZModelSound* soundModel(int frames = 44100) {
+        auto* made = create<KZModelSound>("KZModelSound");
+        made->setFileFormat("wav");
+        data.write("data/sounds/KZModelSound_ID" + std::to_string(made->getId()) + ".wav",
+                   testsupport::constantWav(frames));
+        return made;
     }
 
     KZModelController* controller = nullptr;
