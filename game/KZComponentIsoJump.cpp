@@ -59,18 +59,13 @@ void KZComponentIsoJump::setOwner(KZPObject* object) {
     if (!model || !object) return;
     if (KZModelAnimation* ground = model->getGround()) {
         engine::safeRelease(shadow);
-        shadow = KZPAnimationObject::create(ground, true);
-        shadow->retain();
-        shadow->setZOrder(object->getZOrder());
+        shadow = KZPMakeComponentAnimation(ground, object);
         object->addChild(shadow, object->getZOrder());
-        shadow->setVisible(false);
     }
     if (KZModelAnimation* jump = model->getAnimation()) {
         engine::safeRelease(animation);
-        animation = KZPAnimationObject::create(jump, true);
-        animation->retain();
+        animation = KZPMakeComponentAnimation(jump, object);
         animation->setZOrder(object->getZOrder() + kJumpAnimationDepth);
-        animation->setVisible(false);
         // The jump drives its frame.
         if (model->isSynchronizeAnimation()) animation->stopAnimation();
     }

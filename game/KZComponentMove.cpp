@@ -39,10 +39,7 @@ void KZComponentMove::setOwner(KZPObject* object) {
     if (!model || !object) return;
     KZModelAnimation* animationModel = model->getAnimation();
     if (animationModel && animationModel->getFrameCount() > 0 && !animation) {
-        animation = KZPAnimationObject::create(animationModel, true);
-        animation->retain();
-        animation->setZOrder(object->getZOrder());
-        animation->setVisible(false);
+        animation = KZPMakeComponentAnimation(animationModel, object);
     }
     const std::string& event = source.kind;
     if (event == "kEventCollision" && asset)
