@@ -1,5 +1,9 @@
 #include "platform/base/PropertyListView.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/PlistScanner.h"
 #include "platform/base/PropertyList.h"
 #include "platform/base/PropertyListParse.h"
 
@@ -88,7 +93,7 @@ struct PlistDocument::Tree {
     }
 };
 
-PlistDocument::PlistDocument() : tree(std::make_unique<Tree>()) {}
+PlistDocument::PlistDocument() = default;
 PlistDocument::~PlistDocument() = default;
 
 const PlistChild* PlistDocument::listChildren(pugi::xml_node_struct* element, bool keyed, uint32_t& count) const {
@@ -110,8 +115,18 @@ const PlistChild* PlistDocument::listChildren(pugi::xml_node_struct* element, bo
         const char* text;
         const PlistKind kind = kindOf(child, name, text);
         if (kind != PlistKind::none) {
-            const char* key = keyed ? pendingKey : "";
-            t.push({key, static_cast<uint32_t>(std::strlen(key)), kind, child.internal_object(), text});
+            PlistChild listed;
+            listed.key = keyed ? pendingKey : "";
+            listed.keyLength = static_cast<uint32_t>(std::strlen(listed.key));
+            listed.kind = kind;
+            if (kind == PlistKind::text) {
+                listed.text = text;
+                listed.size = static_cast<uint32_t>(std::strlen(text));
+            } else {
+                listed.node = child.internal_object();
+                listed.size = 0;
+            }
+            t.push(listed);
         }
         pendingKey = nullptr;  // taken, even by an element that is no value
     }
@@ -127,10 +142,55 @@ bool PlistDocument::takeRoot(pugi::xml_node_struct* top) {
     return true;
 }
 
-std::unique_ptr<PlistDocument> PlistDocument::fromFile(const std::string& path) {
-    std::unique_ptr<PlistDocument> document(new PlistDocument());
-    pugi::xml_document& xml = document->tree->xml;
+namespace {
+
+// The whole file in one read, into a buffer padded for the scanner; false
+// when it cannot be read so (pugixml's reading then tells why).
+bool readWhole(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        size = static_cast<std::size_t>(info.st_size);
+        buffer.reset(new char[size + plistScanPadding]);
+        std::size_t filled = 0;
+        while (filled < size) {
+            const ssize_t n = ::read(fd, buffer.get() + filled, size - filled);
+            if (n <= 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        ok = filled == size;
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// The buffer holds size bytes of text and its padding.
+bool PlistDocument::scan(std::size_t size) {
+    std::memset(buffer.get() + size, 0, plistScanPadding);
+    // About one child in 45 bytes of the model files; room not touched costs
+    // nothing.
+    table.reserve(size / 16);
+    std::size_t rootList = 0;
+    uint32_t rootCount = 0;
+    if (!scanPropertyList(buffer.get(), size, table, rootList, rootCount)) return false;
+    rootView = PlistDictionary(this, table.data() + rootList, rootCount);
+    return true;
+}
+
+std::unique_ptr<PlistDocument> PlistDocument::fromFile(const std::string& path, PlistReading reading) {
     const std::string fullPath = FileUtils::sharedFileUtils().fullPathForFilename(path);
+    if (reading == PlistReading::scanFirst) {
+        std::unique_ptr<PlistDocument> document(new PlistDocument());
+        std::size_t size = 0;
+        if (readWhole(fullPath, document->buffer, size) && document->scan(size)) return document;
+    }
+    std::unique_ptr<PlistDocument> document(new PlistDocument());
+    document->tree = std::make_unique<Tree>();
+    pugi::xml_document& xml = document->tree->xml;
     // pugixml reads the file into a buffer of its own and parses it in place.
     const pugi::xml_parse_result result = xml.load_file(fullPath.c_str(), propertyListParseOptions, pugi::encoding_utf8);
     if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error) {
@@ -141,8 +201,15 @@ std::unique_ptr<PlistDocument> PlistDocument::fromFile(const std::string& path) 
     return document;
 }
 
-std::unique_ptr<PlistDocument> PlistDocument::fromText(const std::string& text) {
+std::unique_ptr<PlistDocument> PlistDocument::fromText(const std::string& text, PlistReading reading) {
+    if (reading == PlistReading::scanFirst) {
+        std::unique_ptr<PlistDocument> document(new PlistDocument());
+        document->buffer.reset(new char[text.size() + plistScanPadding]);
+        std::memcpy(document->buffer.get(), text.data(), text.size());
+        if (document->scan(text.size())) return document;
+    }
     std::unique_ptr<PlistDocument> document(new PlistDocument());
+    document->tree = std::make_unique<Tree>();
     pugi::xml_document& xml = document->tree->xml;
     const pugi::xml_parse_result result =
         xml.load_buffer(text.data(), text.size(), propertyListParseOptions, pugi::encoding_utf8);
@@ -152,17 +219,20 @@ std::unique_ptr<PlistDocument> PlistDocument::fromText(const std::string& text) 
 
 // Values
 
+// A scanned list is in the table already; a list of the tree is made now.
 PlistDictionary PlistValue::dictionary() const {
-    if (kind != PlistKind::dictionary) return PlistDictionary();
+    if (!isDictionary()) return PlistDictionary();
+    if (document->isScanned()) return PlistDictionary(document, document->table.data() + child->list, child->size);
     uint32_t count = 0;
-    const PlistChild* first = document->listChildren(node, true, count);
+    const PlistChild* first = document->listChildren(child->node, true, count);
     return PlistDictionary(document, first, count);
 }
 
 PlistArray PlistValue::array() const {
-    if (kind != PlistKind::array) return PlistArray();
+    if (!isArray()) return PlistArray();
+    if (document->isScanned()) return PlistArray(document, document->table.data() + child->list, child->size);
     uint32_t count = 0;
-    const PlistChild* first = document->listChildren(node, false, count);
+    const PlistChild* first = document->listChildren(child->node, false, count);
     return PlistArray(document, first, count);
 }
 

@@ -2,13 +2,18 @@
 // Read-only views of a parsed property-list file, for files that are only
 // read (the model files): no engine value is built for them.
 //
-// A value is a view of one element of the document; a text is a view into
-// the document's buffer; a dictionary or an array is a view over its
-// children, listed once when the view is made (the list is kept by the
-// document). Lookups and conversions are those of the engine's values: the
-// same key names, the same texts ("1" for true, "0" for false, data and
-// date as text), the conversions of Numbers.h, a key that comes twice reads
-// as its last value, and a value of the wrong kind reads as absent.
+// A value is a view of one listed child; a text is a view into the
+// document's buffer; a dictionary or an array is a view over its list of
+// children, kept by the document. Lookups and conversions are those of the
+// engine's values: the same key names, the same texts ("1" for true, "0" for
+// false, data and date as text), the conversions of Numbers.h, a key that
+// comes twice reads as its last value, and a value of the wrong kind reads as
+// absent.
+//
+// A file is read by a scanner of our own (PlistScanner.h), which lists every
+// child in one pass, or, for anything outside the scanner's plain subset of
+// XML, by pugixml's tree, whose lists are made when a view first asks. Both
+// give the same views.
 //
 // Views are valid while their document lives, and no longer: whatever
 // outlives the read is copied out (copy() gives engine values).
@@ -17,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 
@@ -39,28 +45,34 @@ enum class PlistKind : uint8_t { none, text, dictionary, array };
 struct PlistChild {
     const char* key;
     uint32_t keyLength;
+    uint32_t size;  // a text's length, or the count of a scanned list
+    union {
+        const char* text;             // texts
+        std::size_t list;             // scanned dictionaries and arrays: where their list starts in the table
+        pugi::xml_node_struct* node;  // dictionaries and arrays of pugixml's tree
+    };
     PlistKind kind;
-    pugi::xml_node_struct* node;
-    const char* text;  // texts only
 };
 
 class PlistValue {
 public:
     PlistValue() = default;
-    PlistValue(const PlistDocument* document, const PlistChild& child)
-        : document(document), node(child.node), text(child.text), kind(child.kind) {}
+    // The child stays where it is while its document lives.
+    PlistValue(const PlistDocument* document, const PlistChild& child) : document(document), child(&child) {}
 
-    explicit operator bool() const { return kind != PlistKind::none; }
-    bool isText() const { return kind == PlistKind::text; }
-    bool isDictionary() const { return kind == PlistKind::dictionary; }
-    bool isArray() const { return kind == PlistKind::array; }
+    explicit operator bool() const { return child != nullptr; }
+    bool isText() const { return child && child->kind == PlistKind::text; }
+    bool isDictionary() const { return child && child->kind == PlistKind::dictionary; }
+    bool isArray() const { return child && child->kind == PlistKind::array; }
 
     // Null views when the value is of another kind.
     PlistDictionary dictionary() const;
     PlistArray array() const;
 
     // The text; empty for a value that is not a text.
-    std::string_view getString() const { return text ? std::string_view(text) : std::string_view(); }
+    std::string_view getString() const {
+        return isText() ? std::string_view(child->text, child->size) : std::string_view();
+    }
     int length() const { return static_cast<int>(getString().size()); }
     int intValue() const;
     unsigned uintValue() const;
@@ -77,9 +89,7 @@ public:
 
 private:
     const PlistDocument* document = nullptr;
-    pugi::xml_node_struct* node = nullptr;
-    const char* text = nullptr;  // into the buffer, or "1" and "0"
-    PlistKind kind = PlistKind::none;
+    const PlistChild* child = nullptr;  // null: none
 };
 
 struct PlistEntry {
@@ -176,31 +186,44 @@ private:
         : PlistChildren(document, first, size) {}
 };
 
-// One parsed file: pugixml's tree over the file's buffer and the children
-// lists of the views made of it. Views do not keep it alive.
+// How a document is read. The scanner falls back to pugixml's tree for
+// anything outside its subset; the tree alone is there to compare the two
+// (fuzzing, tests).
+enum class PlistReading : uint8_t { scanFirst, treeOnly };
+
+// One read file: its buffer and the children lists of the views made of it,
+// and pugixml's tree when the scanner gave up. Views do not keep it alive.
 class PlistDocument {
 public:
     // Paths go through FileUtils. Null, after a log line, when the file
     // cannot be read or parsed or its root is not a dictionary.
-    static std::unique_ptr<PlistDocument> fromFile(const std::string& path);
-    static std::unique_ptr<PlistDocument> fromText(const std::string& xml);
+    static std::unique_ptr<PlistDocument> fromFile(const std::string& path,
+                                                   PlistReading reading = PlistReading::scanFirst);
+    static std::unique_ptr<PlistDocument> fromText(const std::string& xml,
+                                                   PlistReading reading = PlistReading::scanFirst);
 
     ~PlistDocument();
     PlistDocument(const PlistDocument&) = delete;
     PlistDocument& operator=(const PlistDocument&) = delete;
 
     const PlistDictionary& root() const { return rootView; }
+    // True when the scanner read the file, false when pugixml's tree did.
+    bool isScanned() const { return !tree; }
 
 private:
     friend class PlistValue;
     struct Tree;
 
     PlistDocument();
+    bool scan(std::size_t size);
     bool takeRoot(pugi::xml_node_struct* top);
-    // Lists the children of a dictionary (keyed) or an array element.
+    // Lists the children of a dictionary (keyed) or an array element of the
+    // tree.
     const PlistChild* listChildren(pugi::xml_node_struct* node, bool keyed, uint32_t& count) const;
 
-    std::unique_ptr<Tree> tree;
+    std::unique_ptr<char[]> buffer;  // the scanned file, its texts decoded in place
+    std::vector<PlistChild> table;   // the scanned lists
+    std::unique_ptr<Tree> tree;      // pugixml's, when the scanner gave up
     PlistDictionary rootView;
 };
 

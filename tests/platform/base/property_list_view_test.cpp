@@ -22,6 +22,43 @@ std::string viewText(const std::string& xml) {
     return document ? propertyListText(document->root().copy()) : "none";
 }
 
+// Every listed entry, in order, keys that come twice included.
+void describe(const PlistChildren& list, std::string& out) {
+    for (const PlistEntry& entry : list) {
+        out += "[" + std::string(entry.key) + "]";
+        if (entry.value.isText()) {
+            out += "'" + std::string(entry.value.getString()) + "'";
+        } else if (entry.value.isDictionary()) {
+            out += "{";
+            describe(entry.value.dictionary(), out);
+            out += "}";
+        } else {
+            out += "(";
+            describe(entry.value.array(), out);
+            out += ")";
+        }
+    }
+}
+
+struct Reading {
+    bool read = false;
+    bool scanned = false;
+    std::string entries;
+    std::vector<std::string> log;
+};
+
+Reading readAs(const std::string& xml, PlistReading how) {
+    Reading reading;
+    ScopedLogCapture log;
+    std::unique_ptr<PlistDocument> document = PlistDocument::fromText(xml, how);
+    reading.log = log.lines();
+    if (!document) return reading;
+    reading.read = true;
+    reading.scanned = document->isScanned();
+    describe(document->root(), reading.entries);
+    return reading;
+}
+
 }  // namespace
 
 TEST(PropertyListView, ReadsWhatTheEngineReaderReads) {
@@ -169,7 +206,15 @@ TEST(PropertyListView, FilesAndMalformedInput) {
     const std::string path = dir.write("a.plist", plist("<dict><key>a</key><string>x</string></dict>"));
     auto document = PlistDocument::fromFile(path);
     ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->isScanned());
     EXPECT_EQ(document->root().valueForKey("a"), "x");
+    const std::string odd = dir.write("b.plist", plist("<dict><!-- c --><key>a</key><string>y</string></dict>"));
+    for (PlistReading how : {PlistReading::scanFirst, PlistReading::treeOnly}) {
+        document = PlistDocument::fromFile(odd, how);
+        ASSERT_NE(document, nullptr);
+        EXPECT_FALSE(document->isScanned());
+        EXPECT_EQ(document->root().valueForKey("a"), "y");
+    }
 
     const std::string cases[] = {
         "", "<plist>", plist("<dict><key>a</key><string>x</dict>"), plist("<array></array>"), "not xml at all",
@@ -199,4 +244,118 @@ TEST(PropertyListView, DeepNestingIsReadAndCopiedToABoundedDepth) {
     EXPECT_EQ(copy->valueForKey("a"), "x");
     EXPECT_TRUE(log.contains("[PropertyList] nesting too deep"));
     AutoreleasePool::sharedPool().drain();
+}
+
+// The scanner reads a plain subset and leaves the rest to pugixml's tree:
+// either way a text reads to the same entries, or to nothing with the same
+// log lines.
+TEST(PropertyListView, TheScannerAndTheTreeReadAlike) {
+    struct Case {
+        std::string xml;
+        bool scanned;
+    } const cases[] = {
+        // Read by the scanner.
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE plist PUBLIC \"-//A//DTD PLIST 1.0//EN\" "
+         "'http://x/y>z.dtd'>\n<plist version=\"1.0\"\tx:y-z='a b' >\r\n<dict>\r\n\t<key>a</key>\r\n\t"
+         "<string>x</string>\r\n</dict>\r\n</plist >\r\n",
+         true},
+        {" <!DOCTYPE plist>\t<dict><key>a</key><string>x</string></dict>\n", true},
+        {"<dict/>", true},
+        {"<plist><dict/></plist>", true},
+        {plist("<dict><key>&lt;k&gt;</key><string>&amp;&quot;&apos;&lt;&gt; a&amp;b</string><key>&amp;</key>"
+               "<integer>&lt;1</integer></dict>"),
+         true},
+        {plist("<dict ><key/><string /><key>b</key><dict\t/><key>c</key><array\n/><key>d</key><real></real>"
+               "<key>e</key><true >x</true ><key>f</key><false/></dict\r>"),
+         true},
+        {plist("<dict><key> </key><string> </string><key>\t</key><string>\n\t </string><key>e</key><date></date>"
+               "<key>&lt;</key><data> &amp; </data></dict>"),
+         true},
+        // A value without a key, a key without a value, a key twice, keys in
+        // an array.
+        {plist("<dict><string>lost</string><key>a</key><key>b</key><data>kept</data><key>a</key><integer>2</integer>"
+               "<key>l</key><array><key>k</key><string>v</string><dict/><array><true/></array></array>"
+               "<key>n</key><dict><key>x</key></dict><key>z</key></dict>"),
+         true},
+        // Left to the tree, read alike.
+        {plist("<dict><key>a</key><!-- c --><string>x</string></dict>"), false},
+        {plist("<dict><key>a</key><string><![CDATA[<x>]]></string></dict>"), false},
+        {plist("<dict><?pi x?><key>a</key><string>x</string></dict>"), false},
+        {"<!DOCTYPE plist><?xml version='1.0'?><dict/>", false},
+        {" <?xml version='1.0'?><dict/>", false},
+        {plist("<dict><key>a</key><string>&#65;&#x42;</string></dict>"), false},
+        {plist("<dict><key>a</key><string>&nbsp;</string></dict>"), false},
+        {plist("<dict><key>a</key><string>a & b</string></dict>"), false},
+        {plist("<dict><key>a</key><string>x\r\ny\rz</string></dict>"), false},
+        {plist("<dict><key>a\rb</key><string>x</string></dict>"), false},
+        {plist(std::string("<dict><key>a</key><string>x") + '\0' + "y</string></dict>"), false},
+        {plist("<dict><key>a</key><string id=\"1\">x</string></dict>"), false},
+        {"<dict version=\"1\"/>", false},
+        {plist("<dict><key>a</key><odd/><key>b</key><string>y</string></dict>"), false},
+        {plist("<dict><key>a</key><strings>y</strings></dict>"), false},
+        {plist("<dict><key>b</key><string>x<b/>y</string></dict>"), false},
+        {plist("<dict><key>b</key><true><b/></true></dict>"), false},
+        {plist("<dict><key>k<b/></key><string>x</string></dict>"), false},
+        {plist("<dict>text<key>a</key><array> x <string>y</string></array></dict>"), false},
+        {"x<dict/>", false},
+        {"<dict/>x", false},
+        {"<dict/><dict><key>a</key><string>x</string></dict>", false},
+        {"\xef\xbb\xbf<dict><key>a</key><string>x</string></dict>", false},
+        {"<!DOCTYPE plist [<!ENTITY e \"x\">]><dict><key>a</key><string>&e;</string></dict>", false},
+        {"<plist version = \"1\"><dict/></plist>", false},
+        {"<plist><dict/><dict/></plist>", false},
+        // Read by neither.
+        {plist("<array/>"), false},
+        {"<plist/>", false},
+        {"<plist a=\"1\"b=\"2\"><dict/></plist>", false},
+        {plist("<dict><key>a</key><string>x</strin></dict>"), false},
+        {"<plist><dict><key>a</key><string>x</string></dict>", false},
+        {"<dict><key>a</key><string>x", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const Reading scanning = readAs(c.xml, PlistReading::scanFirst);
+        const Reading tree = readAs(c.xml, PlistReading::treeOnly);
+        EXPECT_EQ(scanning.scanned, c.scanned) << c.xml;
+        EXPECT_FALSE(tree.scanned) << c.xml;
+        EXPECT_EQ(scanning.read, tree.read) << c.xml;
+        EXPECT_EQ(scanning.entries, tree.entries) << c.xml;
+        EXPECT_EQ(scanning.log, tree.log) << c.xml;
+    }
+}
+
+TEST(PropertyListView, TheScannerDecodesTextsAndKeepsBlanks) {
+    auto document = PlistDocument::fromText(
+        plist("<dict><key>&lt;k&gt;</key><string>&amp;&quot;&apos;&lt;&gt; a</string><key>blank</key>"
+              "<string> </string><key>lines</key><string>\n\t</string><key>empty</key><string/>"
+              "<key>also</key><string></string><key>yes</key><true/></dict>"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->isScanned());
+    const PlistDictionary& root = document->root();
+    EXPECT_EQ(root.valueForKey("<k>"), "&\"'<> a");
+    EXPECT_EQ(root.valueForKey("blank"), " ");
+    EXPECT_EQ(root.valueForKey("lines"), "\n\t");
+    EXPECT_TRUE(root.stringObjectForKey("empty"));
+    EXPECT_EQ(root.valueForKey("empty"), "");
+    EXPECT_EQ(root.objectForKey("also").length(), 0);
+    EXPECT_EQ(root.objectForKey("yes").boolValue(), true);
+}
+
+// The scanner keeps its open containers on a stack of its own.
+TEST(PropertyListView, TheScannerReadsAnyDepth) {
+    constexpr int depth = 100000;
+    std::string xml = "<dict><key>deep</key>";
+    for (int i = 0; i < depth; ++i) xml += "<array>";
+    xml += "<string>bottom</string>";
+    for (int i = 0; i < depth; ++i) xml += "</array>";
+    xml += "<key>after</key><string>x</string></dict>";
+    auto document = PlistDocument::fromText(xml);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->isScanned());
+    EXPECT_EQ(document->root().valueForKey("after"), "x");
+    PlistValue value = document->root().objectForKey("deep");
+    int levels = 0;
+    for (; value.isArray(); ++levels) value = value.array().objectAtIndex(0);
+    EXPECT_EQ(levels, depth);
+    EXPECT_EQ(value.getString(), "bottom");
 }
