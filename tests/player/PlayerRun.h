@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -216,9 +217,9 @@ protected:
     }
 
     // Waits until the log holds the text at least `times` times.
-    bool waitForLog(const std::string& text, int times = 1) {
-        return testsupport::waitUntil([&] { return count(log(), text) >= times; }, testsupport::waitLimit,
-                                      std::chrono::milliseconds(50));
+    bool waitForLog(const std::string& text, int times = 1,
+                    std::chrono::milliseconds pause = std::chrono::milliseconds(50)) {
+        return testsupport::waitUntil([&] { return count(log(), text) >= times; }, testsupport::waitLimit, pause);
     }
 
     void click(float designX, float designY) {
@@ -236,6 +237,36 @@ protected:
     void keyUp(const std::string& key) { xdotoolKeys("keyup " + key); }
     void xdotoolKeys(const std::string& actions) {
         testsupport::commandOutput("xdotool windowfocus --sync " + windowId() + " " + actions);
+    }
+
+    // Lets a held key go while the player is stopped, so that the player
+    // runs no frame between this call and the release, however slowly the
+    // xdotool call runs on a busy machine.
+    void keyUpWhileStopped(const std::string& key) {
+        ::kill(pid, SIGSTOP);
+        keyUp(key);
+        ::kill(pid, SIGCONT);
+    }
+
+    // How long the player's main thread has run on a processor so far, in
+    // nanoseconds (0 when unknown). Unlike the wall clock, it only moves
+    // while the player gets to do its work.
+    long long playerRunTime() const {
+        const std::string task = std::to_string(pid);
+        std::ifstream in("/proc/" + task + "/task/" + task + "/schedstat");
+        long long nanoseconds = 0;
+        in >> nanoseconds;
+        return nanoseconds;
+    }
+
+    // Waits until the player's main thread has run on for two milliseconds:
+    // far longer than the rest of the keyboard reading that logged a key, so
+    // that a key sent afterwards reaches a later reading. False when the
+    // player does not run.
+    bool letPlayerRunOn() {
+        const long long from = playerRunTime();
+        return testsupport::waitUntil([&] { return playerRunTime() > from + 2000000; }, testsupport::waitLimit,
+                                      std::chrono::milliseconds(1));
     }
 
     // Lets frames run: presses a key that nothing is bound to until `times`

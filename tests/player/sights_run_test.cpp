@@ -77,13 +77,16 @@ protected:
         ASSERT_TRUE(waitForLog(restoreLine)) << log();
     }
 
-    // One bullet: X is let go once a frame after the one that took its
-    // press has run, well before the gun may fire again.
+    // One bullet. The gun fires at the frame that takes the press and again
+    // every quarter of a second of field time (15 frames) while X is held:
+    // X goes up after the keyboard reading that took its press, and while
+    // the player is stopped, so that on a busy machine, where this test's
+    // own calls are slow, the player runs only the few frames until the stop.
     void shootOnce() {
         const int before = count(log(), xPressed);
         keyDown("x");
-        const bool taken = waitForLog(xPressed, before + 1) && letFramesRun(1);
-        keyUp("x");
+        const bool taken = waitForLog(xPressed, before + 1, std::chrono::milliseconds(1)) && letPlayerRunOn();
+        keyUpWhileStopped("x");
         ASSERT_TRUE(taken) << log();
     }
 
