@@ -371,7 +371,12 @@ bool scanPropertyList(char* data, std::size_t size, std::vector<PlistChild>& tab
     Scratch& lists = scratch;
     lists.children.clear();
     lists.frames.clear();
-    return Scanner(data, table, lists).run(data + size, rootList, rootCount);
+    const bool read = Scanner(data, table, lists).run(data + size, rootList, rootCount);
+    // What a model file needs stays for the next; a freak file's room goes.
+    constexpr std::size_t kept = 1 << 16;
+    if (lists.children.capacity() > kept) std::vector<PlistChild>().swap(lists.children);
+    if (lists.frames.capacity() > kept) std::vector<Frame>().swap(lists.frames);
+    return read;
 }
 
 }  // namespace engine
