@@ -243,7 +243,14 @@ protected:
     // runs no frame between this call and the release, however slowly the
     // xdotool call runs on a busy machine.
     void keyUpWhileStopped(const std::string& key) {
-        ::kill(pid, SIGSTOP);
+        if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return;
+        // The signal takes effect later: the release waits until it has.
+        int status = 0;
+        if (::waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status)) {
+            pid = -1;  // it ended meanwhile
+            window = 0;
+            return;
+        }
         keyUp(key);
         ::kill(pid, SIGCONT);
     }
