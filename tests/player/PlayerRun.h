@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -217,9 +216,9 @@ protected:
     }
 
     // Waits until the log holds the text at least `times` times.
-    bool waitForLog(const std::string& text, int times = 1,
-                    std::chrono::milliseconds pause = std::chrono::milliseconds(50)) {
-        return testsupport::waitUntil([&] { return count(log(), text) >= times; }, testsupport::waitLimit, pause);
+    bool waitForLog(const std::string& text, int times = 1) {
+        return testsupport::waitUntil([&] { return count(log(), text) >= times; }, testsupport::waitLimit,
+                                      std::chrono::milliseconds(50));
     }
 
     void click(float designX, float designY) {
@@ -239,41 +238,41 @@ protected:
         testsupport::commandOutput("xdotool windowfocus --sync " + windowId() + " " + actions);
     }
 
-    // Lets a held key go while the player is stopped, so that the player
-    // runs no frame between this call and the release, however slowly the
-    // xdotool call runs on a busy machine.
-    void keyUpWhileStopped(const std::string& key) {
-        if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return;
-        // The signal takes effect later: the release waits until it has.
+    // Stops the player and returns once it has stopped; false when it has
+    // ended. What the test does until it lets the player go on again takes
+    // none of the field's time.
+    bool stopPlayer() {
+        if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return false;
         int status = 0;
         if (::waitpid(pid, &status, WUNTRACED) == pid && !WIFSTOPPED(status)) {
             pid = -1;  // it ended meanwhile
             window = 0;
-            return;
+            return false;
         }
-        keyUp(key);
-        ::kill(pid, SIGCONT);
+        return true;
+    }
+    void resumePlayer() {
+        if (pid > 0) ::kill(pid, SIGCONT);
     }
 
-    // How long the player's main thread has run on a processor so far, in
-    // nanoseconds (0 when unknown). Unlike the wall clock, it only moves
-    // while the player gets to do its work.
-    long long playerRunTime() const {
-        const std::string task = std::to_string(pid);
-        std::ifstream in("/proc/" + task + "/task/" + task + "/schedstat");
-        long long nanoseconds = 0;
-        in >> nanoseconds;
-        return nanoseconds;
-    }
-
-    // Waits until the player's main thread has run on for two milliseconds:
-    // far longer than the rest of the keyboard reading that logged a key, so
-    // that a key sent afterwards reaches a later reading. False when the
-    // player does not run.
-    bool letPlayerRunOn() {
-        const long long from = playerRunTime();
-        return testsupport::waitUntil([&] { return playerRunTime() > from + 2000000; }, testsupport::waitLimit,
-                                      std::chrono::milliseconds(1));
+    // Takes shots until the check holds, as waitForShot does, but with the
+    // player stopped for each shot, so that between two shots the field runs
+    // only for the pause: what shows for a few frames is seen however slow
+    // shots are on a busy machine. Once the check holds, `whenSeen` runs
+    // before the player goes on.
+    bool waitForShotWhileStopped(const std::function<bool(const Shot&)>& check,
+                                 const std::function<void()>& whenSeen = {},
+                                 std::chrono::milliseconds pause = std::chrono::milliseconds(20)) {
+        return testsupport::waitUntil(
+            [&] {
+                if (!stopPlayer()) return false;
+                last = shot();
+                const bool seen = last.width > 0 && check(last);
+                if (seen && whenSeen) whenSeen();
+                resumePlayer();
+                return seen;
+            },
+            testsupport::waitLimit, pause);
     }
 
     // Lets frames run: presses a key that nothing is bound to until `times`

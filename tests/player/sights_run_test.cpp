@@ -78,19 +78,23 @@ protected:
     }
 
     // One bullet. The gun fires at the frame that takes the press and again
-    // every quarter of a second of field time (15 frames) while X is held:
-    // X goes up after the keyboard reading that took its press, and while
-    // the player is stopped, so that on a busy machine, where this test's
-    // own calls are slow, the player runs only the few frames until the stop.
+    // every quarter of a second of field time (15 frames) while X is held.
+    // X goes up once a frame that shows the character shooting was drawn,
+    // so after the update that fired, and while the player is stopped, as it
+    // is for every shot until then: however slow shots and xdotool are on a
+    // busy machine, the player runs only a few frames with X held.
     void shootOnce() {
-        const int before = count(log(), xPressed);
         keyDown("x");
-        const bool taken = waitForLog(xPressed, before + 1, std::chrono::milliseconds(1)) && letPlayerRunOn();
-        keyUpWhileStopped("x");
-        ASSERT_TRUE(taken) << log();
+        bool released = false;
+        const bool seen = waitForShotWhileStopped([](const Shot& s) { return s.find(shooting).count > 0; },
+                                                  [&] {
+                                                      keyUp("x");
+                                                      released = true;
+                                                  },
+                                                  std::chrono::milliseconds(5));
+        if (!released) keyUp("x");
+        ASSERT_TRUE(seen) << character(last) << "\n" << log();
     }
-
-    static constexpr const char* xPressed = "Character (x)";
 };
 
 TEST_F(SightsRun, TwoShotsRemoveTheEnemyAndItsPlaceShowsTheBackground) {
@@ -100,15 +104,17 @@ TEST_F(SightsRun, TwoShotsRemoveTheEnemyAndItsPlaceShowsTheBackground) {
         return standingOn(s, shelfTop) && s.atDesign(enemyX, enemyY).near(enemy);
     })) << character(last) << "; the enemy " << last.find(enemy);
 
+    // Each hit shows for half a second of field time: the shots stop the
+    // player, so that none passes between two of them.
     ASSERT_NO_FATAL_FAILURE(shootOnce());
-    ASSERT_TRUE(waitForShot([](const Shot& s) { return s.atDesign(enemyX, enemyY).near(enemyHit); }))
+    ASSERT_TRUE(waitForShotWhileStopped([](const Shot& s) { return s.atDesign(enemyX, enemyY).near(enemyHit); }))
         << "the first hit shows: " << last.atDesign(enemyX, enemyY);
-    ASSERT_TRUE(waitForShot([](const Shot& s) {
+    ASSERT_TRUE(waitForShotWhileStopped([](const Shot& s) {
         return s.atDesign(enemyX, enemyY).near(enemy) && s.find(enemyHit).count == 0;
     })) << "and the enemy lives on: " << last.atDesign(enemyX, enemyY);
 
     ASSERT_NO_FATAL_FAILURE(shootOnce());
-    ASSERT_TRUE(waitForShot([](const Shot& s) {
+    ASSERT_TRUE(waitForShotWhileStopped([](const Shot& s) {
         return s.atDesign(enemyX, enemyY).near(black) && s.find(enemy).count == 0 && s.find(enemyHit).count == 0;
     })) << "gone after the second: " << last.atDesign(enemyX, enemyY) << "; " << last.find(enemy);
     EXPECT_TRUE(standingOn(last, shelfTop)) << character(last);
