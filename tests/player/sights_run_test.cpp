@@ -210,7 +210,10 @@ TEST_F(SightsRun, TheBallsArrowFollowsItsRollInItsFrames) {
 // it falls and, from its landing on the shelf of ground, moves four times
 // as fast, once, until the wall stops it. Its fall is the clock of the
 // field's own time: from the drop's height, the fall so far gives the time
-// since the drop, and how fast that runs against the test's clock.
+// since the drop, and how fast that runs against the test's clock. The fall
+// lasts 0.7 s of field time, which a few slow shots on a busy machine would
+// miss: the player runs only between the shots, each taken while it is
+// stopped, and the test's clock counts only the time it ran.
 TEST_F(SightsRun, TheBlockCrawlsUntilItLandsThenMovesAtItsMultipliedSpeed) {
     REQUIRE_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(continueAt(onTheShelf));
@@ -219,12 +222,17 @@ TEST_F(SightsRun, TheBlockCrawlsUntilItLandsThenMovesAtItsMultipliedSpeed) {
         float x, y;
     };
     std::vector<Sample> falling, landed;
-    const auto begin = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    double ran = 0;
+    Clock::time_point resumed = Clock::now();
     Blob b;
     const bool stopped = testsupport::waitUntil(
         [&] {
+            if (!stopPlayer()) return false;
+            const double t = ran += std::chrono::duration<double>(Clock::now() - resumed).count();
             const Shot s = shot();
-            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            resumePlayer();
+            resumed = Clock::now();
             b = s.find(block);
             if (b.count == 0 || std::abs(b.height() - 50) > 3) return false;
             const bool down = std::abs(b.y() - blockOnShelfY) < 3;
@@ -232,7 +240,7 @@ TEST_F(SightsRun, TheBlockCrawlsUntilItLandsThenMovesAtItsMultipliedSpeed) {
             if (down && b.x() < blockStopX - 8) landed.push_back({t, b.x(), b.y()});
             return down && std::abs(b.x() - blockStopX) < 4;
         },
-        testsupport::waitLimit, std::chrono::milliseconds(20));
+        testsupport::waitLimit, std::chrono::milliseconds(100));
     ASSERT_TRUE(stopped) << "the block " << b;
     EXPECT_NEAR(b.width(), 50, 3) << "upright";
     ASSERT_GE(falling.size(), 2u) << "seen falling";
