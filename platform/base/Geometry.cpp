@@ -15,14 +15,7 @@ bool parsePair(std::string_view text, float& a, float& b) {
     // Model files hold these by the hundred thousand, nearly all written
     // "{%.3f,%.3f}": that form is read in one pass, as the general way below
     // would read it.
-    if (text.size() >= 5 && text.front() == '{' && text.back() == '}') {
-        std::string_view inner = text.substr(1, text.size() - 2);
-        const std::size_t first = parsePlainFloat(inner, a);
-        if (first > 0 && first < inner.size() && inner[first] == ',') {
-            inner.remove_prefix(first + 1);
-            if (!inner.empty() && parsePlainFloat(inner, b) == inner.size()) return true;
-        }
-    }
+    if (parsePlainPair(text, a, b)) return true;
     // One pass each way.
     const char* begin = text.data();
     const char* end = begin + text.size();

@@ -52,32 +52,59 @@ int64_t parseInt64(std::string_view text) { return parseInteger<int64_t>(text); 
 
 namespace {
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Whether a run of digits may reach the end of its text; when not, the
+// text holds a character after the number that is neither a digit, a point
+// nor an 'e', and the runs stop there with no test of the end.
+enum class Ends { anywhere, beforeMark };
+
+// Appends the run of digits at p to mantissa (which wraps past 19 digits,
+// far beyond what a plain decimal may have); returns the end of the run.
+template <Ends ends>
+const char* readDigits(const char* p, const char* end, uint64_t& mantissa) {
+    while ((ends == Ends::beforeMark || p < end) && isDigit(*p))
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    return p;
+}
+
 // Plain decimals of at most 15 digits ("%f" and "%.3f" texts, the bulk of a
 // model file): the digits and the power of ten are exact doubles, so their
 // quotient is the correctly rounded value, the same that from_chars gives.
 // Anything else (exponents, longer numbers, no digits) returns false. On
 // success p is past the number.
+template <Ends ends>
 bool parseShortDecimal(const char*& p, const char* end, double& value) {
     static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const auto more = [end](const char* at) { return ends == Ends::beforeMark || at < end; };
     uint64_t mantissa = 0;
-    int digits = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15) return false;
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-            fractionDigits += point;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    const char* q = readDigits<ends>(p, end, mantissa);
+    const std::ptrdiff_t integerDigits = q - p;
+    std::ptrdiff_t fractionDigits = 0;
+    if (more(q) && *q == '.') {
+        const char* fraction = ++q;
+        q = readDigits<ends>(q, end, mantissa);
+        fractionDigits = q - fraction;
     }
-    if (digits == 0 || (p < end && (*p == 'e' || *p == 'E'))) return false;
+    const std::ptrdiff_t digits = integerDigits + fractionDigits;
+    if (digits == 0 || digits > 15 || (more(q) && (*q | 0x20) == 'e')) return false;
     value = static_cast<double>(mantissa) / powersOfTen[fractionDigits];
+    p = q;
+    return true;
+}
+
+// A plain decimal with an optional '-', as parsePlainFloat reads it.
+template <Ends ends>
+bool parseSignedShortDecimal(const char*& p, const char* end, float& value) {
+    const bool negative = (ends == Ends::beforeMark || p < end) && *p == '-';
+    const char* q = p + negative;
+    double magnitude = 0;
+    if (!parseShortDecimal<ends>(q, end, magnitude)) return false;
+    // At most 15 digits: within a float's range, so only the rounding of
+    // parseFloat applies.
+    value = static_cast<float>(negative ? -magnitude : magnitude);
+    p = q;
     return true;
 }
 
@@ -122,7 +149,7 @@ double parseDouble(std::string_view text) {
     const char* end = text.data() + text.size();
     double value = 0;
     const char* past = p;
-    if (parseShortDecimal(past, end, value)) return negative ? -value : value;
+    if (parseShortDecimal<Ends::anywhere>(past, end, value)) return negative ? -value : value;
     auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ptr == p) return 0;
     if (result.ec == std::errc::result_out_of_range) {
@@ -137,15 +164,23 @@ double parseDouble(std::string_view text) {
 
 std::size_t parsePlainFloat(std::string_view text, float& value) {
     const char* p = text.data();
-    const char* end = p + text.size();
-    const bool negative = p < end && *p == '-';
-    if (negative) ++p;
-    double magnitude = 0;
-    if (!parseShortDecimal(p, end, magnitude)) return 0;
-    // At most 15 digits: within a float's range, so only the rounding of
-    // parseFloat applies.
-    value = static_cast<float>(negative ? -magnitude : magnitude);
+    if (!parseSignedShortDecimal<Ends::anywhere>(p, p + text.size(), value)) return 0;
     return static_cast<std::size_t>(p - text.data());
+}
+
+bool parsePlainPair(std::string_view text, float& a, float& b) {
+    if (text.size() < 5 || text.front() != '{' || text.back() != '}') return false;
+    // The closing brace ends every run of digits.
+    const char* p = text.data() + 1;
+    const char* close = text.data() + text.size() - 1;
+    float first = 0;
+    float second = 0;
+    if (!parseSignedShortDecimal<Ends::beforeMark>(p, close, first) || *p != ',') return false;
+    ++p;
+    if (!parseSignedShortDecimal<Ends::beforeMark>(p, close, second) || p != close) return false;
+    a = first;
+    b = second;
+    return true;
 }
 
 float parseFloat(std::string_view text) {

@@ -22,6 +22,10 @@ bool parseBool(std::string_view text);
 // start of text ("%f" and "%.3f" texts), as parseFloat reads it: the number
 // of characters taken, 0 when the text does not start with one.
 std::size_t parsePlainFloat(std::string_view text, float& value);
+// Reads "{a,b}" of two such decimals and nothing else (what "{%.3f,%.3f}"
+// writes), each as parsePlainFloat reads it; false, leaving a and b, for any
+// other text.
+bool parsePlainPair(std::string_view text, float& a, float& b);
 
 // The one float-to-int conversion of data values: truncates toward zero,
 // saturates and maps NaN to 0.

@@ -89,6 +89,58 @@ TEST(Numbers, ShortDecimalsReadExactlyAsTheGeneralParserDoes) {
     }
 }
 
+namespace {
+
+// Number texts of every shape around the plain decimals that loading reads
+// most: signs, blanks, leading zeros, up to twenty digits on either side of
+// a point, exponents and whatever may follow a number in a pair.
+std::vector<std::string> numberTexts(unsigned seed, int count) {
+    const char* const signs[] = {"", "", "", "-", "+", " ", "-"};
+    const char* const tails[] = {"", "", "", "", ",", "}", " ", ".", "a", "e", "e5", "E-3", "e+2", ".5"};
+    engine::randomSeed(seed);
+    auto below = [](int n) { return engine::randomNext() % n; };
+    auto digits = [&](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += static_cast<char>('0' + (below(4) == 0 ? 0 : below(10)));
+        return text;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        std::string text = signs[below(7)];
+        const int integerDigits = below(3) == 0 ? below(21) : below(7);
+        text += digits(integerDigits);
+        if (below(4) != 0) text += "." + digits(below(3) == 0 ? below(21) : below(8));
+        text += tails[below(14)];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(Numbers, RandomTextsReadAsTheCLibraryReadsThem) {
+    std::vector<std::string> texts = numberTexts(5, 20000);
+    for (const char* edge : {"0", "-0", "0.", ".0", "-.0", ".", "-", "-.", "00000", "9", "999999999999999",
+                             "9999999999999999", "99999999999999.9", "0.000000000000001", "0.0000000000000001",
+                             "100000000000000", "1000000000000000", "123456789.012345", "123456789.0123456",
+                             "16777217", "16777216.5", "0.1", "0.3", "-340282346638528859811704183484516925440"})
+        texts.push_back(edge);
+    for (const std::string& text : texts) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(parseDouble(text), expected) << text;
+        EXPECT_EQ(parseFloat(text), static_cast<float>(expected)) << text;
+        // The plain form alone: what it takes reads as the whole would.
+        float plain = -1;
+        const std::size_t taken = parsePlainFloat(text, plain);
+        if (taken == 0) continue;
+        char* stop = nullptr;
+        const double whole = std::strtod(text.c_str(), &stop);
+        EXPECT_EQ(taken, static_cast<std::size_t>(stop - text.c_str())) << text;
+        EXPECT_EQ(plain, static_cast<float>(whole)) << text;
+        EXPECT_TRUE(text[0] != '+' && text[0] != ' ') << text;
+    }
+}
+
 TEST(Numbers, BooleansAndConversions) {
     EXPECT_FALSE(parseBool(""));
     EXPECT_FALSE(parseBool("0"));
@@ -133,8 +185,22 @@ TEST(Geometry, PairsReadTheirPartsAsNumbersDo) {
         const char* format = i % 2 ? "%f" : "%.3f";
         parts.emplace_back(engine::formatString(format, a), engine::formatString(format, b));
     }
+    const std::vector<std::string> random = numberTexts(13, 4000);
+    // Parts of their own only: a brace or comma in a part makes the pair malformed.
+    auto plainPart = [](const std::string& part) { return part.find_first_of("{},") == std::string::npos; };
+    for (std::size_t i = 0; i + 1 < random.size(); i += 2)
+        if (plainPart(random[i]) && plainPart(random[i + 1])) parts.emplace_back(random[i], random[i + 1]);
     for (const auto& [a, b] : parts) {
         const std::string text = "{" + a + "," + b + "}";
+        // The one-pass form takes plain decimals only, and reads them alike.
+        float x = -1, y = -1;
+        float plainA = 0, plainB = 0;
+        const bool plain = !a.empty() && !b.empty() && parsePlainFloat(a, plainA) == a.size() &&
+                           parsePlainFloat(b, plainB) == b.size();
+        EXPECT_EQ(parsePlainPair(text, x, y), plain) << text;
+        if (plain) {
+            EXPECT_EQ(Point(x, y), Point(plainA, plainB)) << text;
+        }
         EXPECT_EQ(pointFromString(text), Point(parseFloat(a), parseFloat(b))) << text;
         EXPECT_EQ(sizeFromString(text), Size(parseFloat(a), parseFloat(b))) << text;
     }
