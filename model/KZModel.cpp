@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -58,23 +59,51 @@ public:
     void build(const std::vector<KZPAttribute*>& attributes) {
         ++builds;
         names.clear();
-        for (const KZPAttribute* attribute : attributes) names.push_back(&attribute->getName());
+        lengths.clear();
+        for (const KZPAttribute* attribute : attributes) {
+            names.push_back(&attribute->getName());
+            lengths.push_back(static_cast<uint32_t>(attribute->getName().size()));
+        }
         sorted.resize(names.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<uint32_t>(i);
         // Stable: attributes of one name stay in list order.
         std::stable_sort(sorted.begin(), sorted.end(),
                          [this](uint32_t a, uint32_t b) { return before(*names[a], *names[b]); });
+        // Where each attribute's name begins in the sorted order, and how
+        // many attributes bear it.
+        groupStart.resize(names.size());
+        groupSize.resize(names.size());
+        for (std::size_t start = 0, end = 0; start < sorted.size(); start = end) {
+            for (end = start + 1; end < sorted.size() && *names[sorted[end]] == *names[sorted[start]];) ++end;
+            for (std::size_t at = start; at < end; ++at) {
+                groupStart[sorted[at]] = static_cast<uint32_t>(start);
+                groupSize[sorted[at]] = static_cast<uint32_t>(end - start);
+            }
+        }
     }
 
     // Counts the builds, so that a model that matched it knows whether it
     // still holds the list it matched.
     unsigned getBuilds() const { return builds; }
 
-    // Calls found with the index of every attribute of that name.
+    // Calls found with the index of every attribute of that name. Records
+    // list their keys in the order of the attribute list (they are written
+    // so), leaving out attributes at their defaults: the few names after the
+    // last one found (next) are tried before the search.
     template <class Found>
-    void forEachNamed(std::string_view key, Found found) const {
+    void forEachNamed(std::string_view key, uint32_t& next, Found found) const {
+        constexpr uint32_t lookAhead = 8;
+        const uint32_t count = static_cast<uint32_t>(names.size());
+        for (uint32_t i = next, stop = std::min(count, next + lookAhead); i < stop; ++i) {
+            if (lengths[i] != key.size() || (!key.empty() && std::memcmp(names[i]->data(), key.data(), key.size()) != 0))
+                continue;
+            for (uint32_t at = groupStart[i], end = at + groupSize[i]; at < end; ++at) found(sorted[at]);
+            next = i + 1;
+            return;
+        }
         auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
                                    [this](uint32_t index, std::string_view name) { return before(*names[index], name); });
+        if (at != sorted.end() && *names[*at] == key) next = *at + 1;
         for (; at != sorted.end() && *names[*at] == key; ++at) found(*at);
     }
 
@@ -84,7 +113,10 @@ private:
     }
 
     std::vector<const std::string*> names;
+    std::vector<uint32_t> lengths;  // of names, at hand
     std::vector<uint32_t> sorted;
+    std::vector<uint32_t> groupStart;
+    std::vector<uint32_t> groupSize;
     unsigned builds = 0;
 };
 
@@ -121,9 +153,10 @@ public:
         else std::uninitialized_default_construct_n(local(), count);  // only the slots in use
         engine::PlistValue* slots = entries();
         const AttributeNameTable& table = nameTableOf(className, attributes, match);
+        uint32_t next = 0;
         for (const engine::PlistEntry& entry : record) {
             if (idEntry && entry.key == "id") *idEntry = entry.value;
-            table.forEachNamed(entry.key, [&](uint32_t index) { slots[index] = entry.value; });
+            table.forEachNamed(entry.key, next, [&](uint32_t index) { slots[index] = entry.value; });
         }
     }
 

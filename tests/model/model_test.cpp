@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/attributes/KZPAttributeGroup.h"
 #include "platform/base/PropertyList.h"
 #include "tests/model/ModelFixture.h"
@@ -141,6 +144,42 @@ TEST_F(ModelTest, EveryModelOfAClassMatchesTheNamesOfItsOwnList) {
     EXPECT_EQ(again->title->getValue(), "none");  // the last value is no dictionary
     again->initConnectionsWithDictionary(parse(record));
     EXPECT_EQ(again->title->getValue(), "none");  // the connections pass reads no values
+}
+
+// Records usually list their keys in the order of the attribute list, with
+// gaps; every order and gap must give each attribute its own entry.
+TEST_F(ModelTest, RecordsInAnyOrderReachEveryAttributeOfTheirName) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;  // indices of the names "A0" to "A19", in record order
+    };
+    const Case cases[] = {
+        {"list order", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"reversed", {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"wide gaps", {0, 9, 18, 19}},
+        {"gaps, then back", {2, 4, 12, 13, 1, 3, 19, 0}},
+        {"one twice", {5, 6, 5, 7}},
+    };
+    for (const Case& c : cases) {
+        TestModel* model = create<TestModel>("TestModel");
+        std::vector<KZPAttributeString*> named;
+        for (int i = 0; i < 20; ++i) named.push_back(model->addAttribute<KZPAttributeString>("A" + std::to_string(i)));
+        // A second attribute of the name "A5", at the end of the list.
+        auto* secondFive = model->addAttribute<KZPAttributeString>("A5");
+        std::string record = "<key>id</key><string>1</string>";
+        for (std::size_t k = 0; k < c.keys.size(); ++k)
+            record += "<key>A" + std::to_string(c.keys[k]) + "</key><dict><key>value</key><string>" +
+                      std::to_string(c.keys[k]) + "." + std::to_string(k) + "</string></dict>";
+        model->initWithDictionary(parse(record));
+        for (int i = 0; i < 20; ++i) {
+            // The last entry of the name, or none.
+            std::string expected;
+            for (std::size_t k = 0; k < c.keys.size(); ++k)
+                if (c.keys[k] == i) expected = std::to_string(i) + "." + std::to_string(k);
+            EXPECT_EQ(named[i]->getValue(), expected) << c.what << ", A" << i;
+        }
+        EXPECT_EQ(secondFive->getValue(), named[5]->getValue()) << c.what;
+    }
 }
 
 // Names are shared by their text; one made again in the same buffer is
