@@ -275,10 +275,22 @@ void KZModelController::readModelsFromDictionary(const engine::PlistDictionary& 
         // Sized ahead (growing twofold at a time), not model by model.
         modelsById.reserve(modelsById.size() + records.count());
     }
+    // The connections pass finds models made a whole pass earlier, all over
+    // the heap: each is asked for some records ahead of its own, so that its
+    // memory is on its way by the time its record is read.
+    constexpr unsigned ahead = 4;
+    const auto idOf = [](const engine::PlistDictionary& record) {
+        return record.stringObjectForKey("id").uintValue();
+    };
+    unsigned index = 0;
     for (const engine::PlistEntry& item : records) {
+        if (pass == 1)
+            if (const engine::PlistDictionary later = records.objectAtIndex(index + ahead).dictionary())
+                __builtin_prefetch(getModelById(idOf(later)));
+        ++index;
         const engine::PlistDictionary record = item.value.dictionary();
         if (!record) continue;
-        const unsigned id = record.stringObjectForKey("id").uintValue();
+        const unsigned id = idOf(record);
         if (pass == 0) {
             const engine::PlistValue className = record.stringObjectForKey("className");
             if (!className || modelsById.contains(id)) continue;
