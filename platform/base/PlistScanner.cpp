@@ -1,6 +1,11 @@
 #include "platform/base/PlistScanner.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -37,30 +42,113 @@ inline uint64_t eightBytes(const char* p) {
 
 enum class Element : uint8_t { dictionary, array, key, text, yes, no };
 
-// An element name, compared eight bytes at once (the padding allows it).
-struct Name {
-    char text[8];
-    char mask[8];
-    std::size_t length;
-    Element element;
+// Up to sixteen bytes of a literal and their mask.
+struct Pattern {
+    uint64_t bytes[2] = {};
+    uint64_t mask[2] = {};
+    bool wide;
 
-    bool at(const char* p) const { return ((eightBytes(p) ^ eightBytes(text)) & eightBytes(mask)) == 0; }
+    constexpr Pattern(const char* text, std::size_t length) : wide(length > 8) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned shift = 8 * (i % 8);
+            bytes[i / 8] |= uint64_t(static_cast<unsigned char>(text[i])) << shift;
+            mask[i / 8] |= uint64_t(0xff) << shift;
+        }
+    }
+    // The padding makes the loads safe: eight bytes anywhere in the text or
+    // just past it, and sixteen from a place in the text.
+    bool at(const char* p) const {
+        const uint64_t first = (eightBytes(p) ^ bytes[0]) & mask[0];
+        if (!wide) return first == 0;
+        return (first | ((eightBytes(p + 8) ^ bytes[1]) & mask[1])) == 0;
+    }
 };
 
-constexpr Name dictName{"dict", "\xff\xff\xff\xff", 4, Element::dictionary};
-constexpr Name arrayName{"array", "\xff\xff\xff\xff\xff", 5, Element::array};
-constexpr Name plistName{"plist", "\xff\xff\xff\xff\xff", 5, Element::dictionary};
-constexpr Name keyName{"key", "\xff\xff\xff", 3, Element::key};
-constexpr Name dataName{"data", "\xff\xff\xff\xff", 4, Element::text};
-constexpr Name dateName{"date", "\xff\xff\xff\xff", 4, Element::text};
-constexpr Name stringName{"string", "\xff\xff\xff\xff\xff\xff", 6, Element::text};
-constexpr Name realName{"real", "\xff\xff\xff\xff", 4, Element::text};
-constexpr Name integerName{"integer", "\xff\xff\xff\xff\xff\xff\xff", 7, Element::text};
-constexpr Name trueName{"true", "\xff\xff\xff\xff", 4, Element::yes};
-constexpr Name falseName{"false", "\xff\xff\xff\xff\xff", 5, Element::no};
+constexpr std::size_t maxNameLength = 7;
 
+// An element name, and its plain end tag, each compared in one go.
+struct Name {
+    Element element;
+    std::size_t length;
+    Pattern name;
+    Pattern close;  // "</name>"
+
+    template <std::size_t N>
+    constexpr Name(const char (&text)[N], Element element)
+        : element(element),
+          length(N - 1),
+          name(text, N - 1),
+          close(EndTag(text, N - 1).text, N + 2) {
+        static_assert(N - 1 <= maxNameLength, "element names fit the tag patterns");
+    }
+
+    bool at(const char* p) const { return name.at(p); }
+
+private:
+    struct EndTag {
+        char text[maxNameLength + 3] = {'<', '/'};
+        constexpr EndTag(const char* name, std::size_t length) {
+            for (std::size_t i = 0; i < length; ++i) text[2 + i] = name[i];
+            text[2 + length] = '>';
+        }
+    };
+};
+
+constexpr Name dictName{"dict", Element::dictionary};
+constexpr Name arrayName{"array", Element::array};
+constexpr Name plistName{"plist", Element::dictionary};
+constexpr Name keyName{"key", Element::key};
+constexpr Name dataName{"data", Element::text};
+constexpr Name dateName{"date", Element::text};
+constexpr Name stringName{"string", Element::text};
+constexpr Name realName{"real", Element::text};
+constexpr Name integerName{"integer", Element::text};
+constexpr Name trueName{"true", Element::yes};
+constexpr Name falseName{"false", Element::no};
+
+#if defined(__SSE2__)
+inline __m128i sixteenBytes(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i matches(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+#endif
+
+// Runs of blanks are line breaks and indents: sixteen bytes at a time. A
+// load never passes the padding, since the NUL that ends the text is no
+// blank.
 inline void skipBlanks(char*& p) {
+    if (!isBlank(*p)) return;
+#if defined(__SSE2__)
+    for (;;) {
+        const __m128i bytes = sixteenBytes(p);
+        const __m128i blank = _mm_or_si128(_mm_or_si128(matches(bytes, ' '), matches(bytes, '\t')),
+                                           _mm_or_si128(matches(bytes, '\n'), matches(bytes, '\r')));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+        if (other) {
+            p += __builtin_ctz(other);
+            return;
+        }
+        p += 16;
+    }
+#else
     while (isBlank(*p)) ++p;
+#endif
+}
+
+// The first byte that ends a run of text, sixteen bytes at a time (the NUL
+// at the end is one of them).
+inline char* textEnd(char* p) {
+#if defined(__SSE2__)
+    for (;;) {
+        const __m128i bytes = sixteenBytes(p);
+        const __m128i ends = _mm_or_si128(_mm_or_si128(matches(bytes, '<'), matches(bytes, '&')),
+                                          _mm_or_si128(matches(bytes, '\r'), matches(bytes, '\0')));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (found) return p + __builtin_ctz(found);
+        p += 16;
+    }
+#else
+    while (!endsText(*p)) ++p;
+    return p;
+#endif
 }
 
 struct Frame {
@@ -70,20 +158,13 @@ struct Frame {
     bool keyed;
 };
 
-// The lists being collected, one contiguous run per open container, and the
-// open containers; kept from one file to the next.
+// The lists being collected, one contiguous run per open container (the
+// vector's whole size is room), and the open containers; kept from one file
+// to the next.
 struct Scratch {
     std::vector<PlistChild> children;
     std::vector<Frame> frames;
 };
-
-PlistChild textChild(const char* text, uint32_t size) {
-    PlistChild child;
-    child.text = text;
-    child.size = size;
-    child.kind = PlistKind::text;
-    return child;
-}
 
 class Scanner {
 public:
@@ -100,8 +181,17 @@ private:
     const Name* startTag(bool& empty);
     bool text(const Name& name, const char*& start, uint32_t& size);
     bool entity(char& decoded);
-    void add(PlistChild child);
-    void open(bool keyed) { frames.push_back({children.size(), nullptr, 0, keyed}); }
+    PlistChild* add(PlistKind kind, uint32_t size);
+    void addText(const char* text, uint32_t size) {
+        if (PlistChild* child = add(PlistKind::text, size)) child->text = text;
+    }
+    void addList(PlistKind kind, std::size_t list, uint32_t count) {
+        if (PlistChild* child = add(kind, count)) child->list = list;
+    }
+    void open(bool keyed) {
+        frames.push_back({used, nullptr, 0, keyed});
+        top = &frames.back();
+    }
     // Moves the innermost list to the table; true when it was the root's.
     bool close(std::size_t& list, uint32_t& count);
 
@@ -109,6 +199,8 @@ private:
     std::vector<PlistChild>& table;
     std::vector<PlistChild>& children;
     std::vector<Frame>& frames;
+    Frame* top = nullptr;  // the innermost open container
+    std::size_t used = 0;  // children collected: the rest of the vector is room
 };
 
 // The declaration at the very start, then a document type, before the root.
@@ -165,6 +257,11 @@ bool Scanner::plistStart(bool& found) {
 }
 
 bool Scanner::endTag(const Name& name) {
+    if (name.close.at(p)) {
+        p += name.length + 3;
+        return true;
+    }
+    // Blanks before the '>'.
     if (p[0] != '<' || p[1] != '/' || !name.at(p + 2)) return false;
     p += 2 + name.length;
     skipBlanks(p);
@@ -240,7 +337,7 @@ bool Scanner::entity(char& decoded) {
 // The text of an element up to its end tag, decoded in place.
 bool Scanner::text(const Name& name, const char*& start, uint32_t& size) {
     char* const first = p;
-    while (!endsText(*p)) ++p;
+    p = textEnd(p);
     char* out = p;
     while (*p == '&') {
         if (!entity(*out++)) return false;
@@ -251,35 +348,39 @@ bool Scanner::text(const Name& name, const char*& start, uint32_t& size) {
     return endTag(name);
 }
 
-// A value goes to the open list; in a dictionary it takes the pending key,
-// and without one it is no entry.
-void Scanner::add(PlistChild child) {
-    Frame& frame = frames.back();
+// A value goes to the open list, written in place, its value left to the
+// caller; in a dictionary it takes the pending key, and without one it is no
+// entry (null).
+inline PlistChild* Scanner::add(PlistKind kind, uint32_t size) {
+    Frame& frame = *top;
+    const char* key = "";
+    uint32_t keyLength = 0;
     if (frame.keyed) {
-        if (!frame.pendingKey) return;
-        child.key = frame.pendingKey;
-        child.keyLength = frame.pendingKeyLength;
+        if (!frame.pendingKey) return nullptr;
+        key = frame.pendingKey;
+        keyLength = frame.pendingKeyLength;
         frame.pendingKey = nullptr;
-    } else {
-        child.key = "";
-        child.keyLength = 0;
     }
-    children.push_back(child);
+    if (used == children.size()) children.resize(std::max<std::size_t>(64, children.size() * 2));
+    PlistChild& child = children[used++];
+    child.key = key;
+    child.keyLength = keyLength;
+    child.size = size;
+    child.kind = kind;
+    return &child;
 }
 
 bool Scanner::close(std::size_t& list, uint32_t& count) {
-    const Frame frame = frames.back();
+    const Frame frame = *top;
     frames.pop_back();
+    top = frames.empty() ? nullptr : &frames.back();
     list = table.size();
-    count = static_cast<uint32_t>(children.size() - frame.start);
-    table.insert(table.end(), children.begin() + static_cast<std::ptrdiff_t>(frame.start), children.end());
-    children.resize(frame.start);
+    count = static_cast<uint32_t>(used - frame.start);
+    table.insert(table.end(), children.begin() + static_cast<std::ptrdiff_t>(frame.start),
+                 children.begin() + static_cast<std::ptrdiff_t>(used));
+    used = frame.start;
     if (frames.empty()) return true;
-    PlistChild child;
-    child.list = list;
-    child.size = count;
-    child.kind = frame.keyed ? PlistKind::dictionary : PlistKind::array;
-    add(child);
+    addList(frame.keyed ? PlistKind::dictionary : PlistKind::array, list, count);
     return false;
 }
 
@@ -288,8 +389,7 @@ bool Scanner::body(std::size_t& rootList, uint32_t& rootCount) {
     bool empty;
     if (*p != '<') return false;
     ++p;
-    const Name* top = startTag(empty);
-    if (top != &dictName) return false;
+    if (startTag(empty) != &dictName) return false;
     if (empty) {
         rootList = table.size();
         rootCount = 0;
@@ -300,7 +400,7 @@ bool Scanner::body(std::size_t& rootList, uint32_t& rootCount) {
         skipBlanks(p);
         if (*p != '<') return false;
         if (p[1] == '/') {
-            const bool keyed = frames.back().keyed;
+            const bool keyed = top->keyed;
             if (!endTag(keyed ? dictName : arrayName)) return false;
             if (close(rootList, rootCount)) return true;
             continue;
@@ -318,31 +418,25 @@ bool Scanner::body(std::size_t& rootList, uint32_t& rootCount) {
                     open(element == Element::dictionary);
                     break;
                 }
-                {
-                    PlistChild child;
-                    child.list = table.size();
-                    child.size = 0;
-                    child.kind = element == Element::dictionary ? PlistKind::dictionary : PlistKind::array;
-                    add(child);
-                }
+                addList(element == Element::dictionary ? PlistKind::dictionary : PlistKind::array, table.size(), 0);
                 break;
             case Element::key:
                 if (!empty && !text(*name, start, size)) return false;
                 // A key in an array is no value.
-                if (frames.back().keyed) {
-                    frames.back().pendingKey = start;
-                    frames.back().pendingKeyLength = size;
+                if (top->keyed) {
+                    top->pendingKey = start;
+                    top->pendingKeyLength = size;
                 }
                 break;
             case Element::text:
                 if (!empty && !text(*name, start, size)) return false;
-                add(textChild(start, size));
+                addText(start, size);
                 break;
             case Element::yes:
             case Element::no:
                 // Their text, if any, is read for its form only.
                 if (!empty && !text(*name, start, size)) return false;
-                add(textChild(element == Element::yes ? "1" : "0", 1));
+                addText(element == Element::yes ? "1" : "0", 1);
                 break;
         }
     }
@@ -369,12 +463,11 @@ bool scanPropertyList(char* data, std::size_t size, std::vector<PlistChild>& tab
                       uint32_t& rootCount) {
     if (size >= UINT32_MAX) return false;  // lengths and counts are 32 bits
     Scratch& lists = scratch;
-    lists.children.clear();
     lists.frames.clear();
     const bool read = Scanner(data, table, lists).run(data + size, rootList, rootCount);
     // What a model file needs stays for the next; a freak file's room goes.
     constexpr std::size_t kept = 1 << 16;
-    if (lists.children.capacity() > kept) std::vector<PlistChild>().swap(lists.children);
+    if (lists.children.size() > kept) std::vector<PlistChild>().swap(lists.children);
     if (lists.frames.capacity() > kept) std::vector<Frame>().swap(lists.frames);
     return read;
 }

@@ -24,7 +24,7 @@
 namespace engine {
 
 // The buffer holds this many NUL bytes past the text, so that the scanner
-// may compare a whole element name at any place.
+// may load sixteen bytes from any place in the text.
 constexpr std::size_t plistScanPadding = 16;
 
 // Scans the text data[0, size) (padded as above), decoding its texts in
