@@ -93,8 +93,50 @@ struct PlistDocument::Tree {
     }
 };
 
+namespace {
+
+// The buffer and the table of the last scanned document, for the next one:
+// a file read into memory that was read into before takes no page faults.
+// Up to the size of a large model file.
+struct Spare {
+    static constexpr std::size_t keptBytes = 16 << 20;
+
+    std::unique_ptr<char[]> buffer;
+    std::size_t bufferSize = 0;
+    std::vector<PlistChild> table;
+};
+
+thread_local Spare spare;
+
+}  // namespace
+
 PlistDocument::PlistDocument() = default;
-PlistDocument::~PlistDocument() = default;
+
+PlistDocument::~PlistDocument() {
+    if (!buffer || tree) return;
+    Spare& kept = spare;
+    if (bufferSize <= Spare::keptBytes && bufferSize > kept.bufferSize) {
+        kept.buffer = std::move(buffer);
+        kept.bufferSize = bufferSize;
+    }
+    if (table.capacity() * sizeof(PlistChild) <= Spare::keptBytes && table.capacity() > kept.table.capacity()) {
+        table.clear();
+        kept.table.swap(table);
+    }
+}
+
+void PlistDocument::makeRoom(std::size_t size) {
+    Spare& kept = spare;
+    if (kept.buffer && kept.bufferSize >= size + plistScanPadding) {
+        buffer = std::move(kept.buffer);
+        bufferSize = kept.bufferSize;
+        kept.bufferSize = 0;
+    } else {
+        bufferSize = size + plistScanPadding;
+        buffer.reset(new char[bufferSize]);
+    }
+    if (kept.table.capacity() > 0) table.swap(kept.table);
+}
 
 const PlistChild* PlistDocument::listChildren(pugi::xml_node_struct* element, bool keyed, uint32_t& count) const {
     Tree& t = *tree;
@@ -142,18 +184,16 @@ bool PlistDocument::takeRoot(pugi::xml_node_struct* top) {
     return true;
 }
 
-namespace {
-
 // The whole file in one read, into a buffer padded for the scanner; false
 // when it cannot be read so (pugixml's reading then tells why).
-bool readWhole(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t& size) {
+bool PlistDocument::readWhole(const std::string& path, std::size_t& size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
         size = static_cast<std::size_t>(info.st_size);
-        buffer.reset(new char[size + plistScanPadding]);
+        makeRoom(size);
         std::size_t filled = 0;
         while (filled < size) {
             const ssize_t n = ::read(fd, buffer.get() + filled, size - filled);
@@ -165,8 +205,6 @@ bool readWhole(const std::string& path, std::unique_ptr<char[]>& buffer, std::si
     ::close(fd);
     return ok;
 }
-
-}  // namespace
 
 // The buffer holds size bytes of text and its padding.
 bool PlistDocument::scan(std::size_t size) {
@@ -186,7 +224,7 @@ std::unique_ptr<PlistDocument> PlistDocument::fromFile(const std::string& path, 
     if (reading == PlistReading::scanFirst) {
         std::unique_ptr<PlistDocument> document(new PlistDocument());
         std::size_t size = 0;
-        if (readWhole(fullPath, document->buffer, size) && document->scan(size)) return document;
+        if (document->readWhole(fullPath, size) && document->scan(size)) return document;
     }
     std::unique_ptr<PlistDocument> document(new PlistDocument());
     document->tree = std::make_unique<Tree>();
@@ -204,7 +242,7 @@ std::unique_ptr<PlistDocument> PlistDocument::fromFile(const std::string& path, 
 std::unique_ptr<PlistDocument> PlistDocument::fromText(const std::string& text, PlistReading reading) {
     if (reading == PlistReading::scanFirst) {
         std::unique_ptr<PlistDocument> document(new PlistDocument());
-        document->buffer.reset(new char[text.size() + plistScanPadding]);
+        document->makeRoom(text.size());
         std::memcpy(document->buffer.get(), text.data(), text.size());
         if (document->scan(text.size())) return document;
     }

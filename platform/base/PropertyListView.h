@@ -221,7 +221,12 @@ private:
     // tree.
     const PlistChild* listChildren(pugi::xml_node_struct* node, bool keyed, uint32_t& count) const;
 
+    // Makes room in buffer for size bytes of text and the scanner's padding.
+    void makeRoom(std::size_t size);
+    bool readWhole(const std::string& path, std::size_t& size);
+
     std::unique_ptr<char[]> buffer;  // the scanned file, its texts decoded in place
+    std::size_t bufferSize = 0;      // its room, padding included
     std::vector<PlistChild> table;   // the scanned lists
     std::unique_ptr<Tree> tree;      // pugixml's, when the scanner gave up
     PlistDictionary rootView;

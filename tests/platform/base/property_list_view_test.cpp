@@ -359,3 +359,56 @@ TEST(PropertyListView, TheScannerReadsAnyDepth) {
     EXPECT_EQ(levels, depth);
     EXPECT_EQ(value.getString(), "bottom");
 }
+
+// The scanner looks for the end of a run of blanks or of text many bytes at
+// a time: whatever the run's length and wherever the byte that ends it, and
+// in a text cut short at the end, it reads as the tree does.
+TEST(PropertyListView, RunsOfEveryLengthReadAlike) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string run(length, 'x');
+        const std::string blanks = std::string(length, '\t') + "\n";
+        const std::string texts[] = {
+            plist("<dict>" + blanks + "<key>a</key>" + blanks + "<string>" + run + "</string>" + blanks + "</dict>"),
+            plist("<dict><key>" + run + "</key><string>" + run + "&amp;" + run + "</string></dict>"),
+            plist("<dict><key>a</key><string>" + run + "\r" + run + "</string></dict>"),
+            plist("<dict><key>a</key><string>" + run),
+            "<dict><key>a</key><string>" + run + "</string></dict>" + blanks,
+        };
+        for (const std::string& xml : texts) {
+            const Reading scanning = readAs(xml, PlistReading::scanFirst);
+            const Reading tree = readAs(xml, PlistReading::treeOnly);
+            EXPECT_EQ(scanning.read, tree.read) << xml;
+            EXPECT_EQ(scanning.entries, tree.entries) << xml;
+        }
+    }
+}
+
+// Documents read one after another, larger and smaller, each keep their own
+// texts, also while an earlier one is still open.
+TEST(PropertyListView, DocumentsReadInTurnKeepTheirOwnTexts) {
+    const auto text = [](std::size_t entries, char letter) {
+        std::string body = "<dict>";
+        for (std::size_t i = 0; i < entries; ++i)
+            body += "<key>k" + std::to_string(i) + "</key><string>" + std::string(1 + i % 7, letter) + "</string>";
+        return plist(body + "</dict>");
+    };
+    const auto check = [](const PlistDocument& document, std::size_t entries, char letter) {
+        ASSERT_EQ(document.root().count(), entries);
+        for (std::size_t i = 0; i < entries; ++i)
+            ASSERT_EQ(document.root().valueForKey("k" + std::to_string(i)), std::string(1 + i % 7, letter)) << i;
+    };
+    auto kept = PlistDocument::fromText(text(50, 'a'));
+    ASSERT_TRUE(kept);
+    for (const auto& [entries, letter] : {std::pair<std::size_t, char>{4000, 'b'}, {3, 'c'}, {6000, 'd'}, {0, 'e'}}) {
+        auto document = PlistDocument::fromText(text(entries, letter));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->isScanned());
+        check(*document, entries, letter);
+        check(*kept, 50, 'a');
+    }
+    // One the scanner gave up on leaves no trace on the next.
+    ASSERT_TRUE(PlistDocument::fromText(text(100, 'f') + "<!-- c -->"));
+    auto last = PlistDocument::fromText(text(10, 'g'));
+    ASSERT_TRUE(last);
+    check(*last, 10, 'g');
+}
