@@ -17,29 +17,6 @@
 #include "model/attributes/KZPAttributeString.h"
 #include "platform/base/Numbers.h"
 
-KZModel::KZModel(const std::string& className_, const std::string& name)
-    : className(&sharedText(className_)), id(KZModelController::sharedModelController()->nextModelId()) {
-    attributes.reserve(16);  // most classes declare about as many
-    // The list holds the reference that newWithType gives.
-    nameAttribute = static_cast<KZPAttributeString*>(KZPAttribute::newWithType(this, KZPAttributeString::kType, 0));
-    nameAttribute->setName("Name");
-    attributes.push_back(nameAttribute);
-    nameAttribute->setValue(name);
-}
-
-KZModel::~KZModel() {
-    // The registry keeps plain pointers to its models: one it still lists
-    // must not go (remove it first, or let clean release it).
-    assert(!KZModelController::isHeldByRegistry(this));
-    std::vector<KZPAttribute*> held;
-    held.swap(attributes);
-    for (KZPAttribute* attribute : held) attribute->release();
-}
-
-void KZModel::update(float dt) {
-    for (KZPAttribute* attribute : attributes) attribute->update(dt);
-}
-
 namespace {
 
 // A class's attribute names, in list order and sorted (shorter first, then
@@ -82,6 +59,14 @@ public:
         }
     }
 
+    // The shared text of name, for the attribute at that place of a list:
+    // models of a class declare their attributes in one order, so the name
+    // at that place in the table is nearly always it.
+    const std::string& sharedNameAt(std::size_t place, std::string_view name) const {
+        if (place < names.size() && *names[place] == name) return *names[place];
+        return sharedText(name);
+    }
+
     // Counts the builds, so that a model that matched it knows whether it
     // still holds the list it matched.
     unsigned getBuilds() const { return builds; }
@@ -120,39 +105,71 @@ private:
     unsigned builds = 0;
 };
 
-// Class names are shared texts: one class, one address. A model that matched
-// the table and whose list has not changed since needs no comparison (that
-// would visit every attribute again).
-const AttributeNameTable& nameTableOf(const std::string* className, const std::vector<KZPAttribute*>& attributes,
-                                      KZModel::NameTableMatch& match) {
-    static std::unordered_map<const std::string*, AttributeNameTable> tables;
-    // A file holds models of one class: the last table is the likely one.
-    static const std::string* lastName = nullptr;
-    static AttributeNameTable* last = nullptr;
-    AttributeNameTable* table = last && lastName == className ? last : nullptr;
-    if (!table) {
-        lastName = className;
-        last = table = &tables[className];
-    }
-    if (match.table == table && match.builds == table->getBuilds()) return *table;
-    if (!table->describes(attributes)) table->build(attributes);
-    match.table = table;
-    match.builds = table->getBuilds();
-    return *table;
+// A model that matched its class's table and whose list has not changed
+// since needs no comparison (that would visit every attribute again).
+const AttributeNameTable& matchedTable(AttributeNameTable& table, const std::vector<KZPAttribute*>& attributes,
+                                       KZModel::NameTableMatch& match) {
+    if (match.table == &table && match.builds == table.getBuilds()) return table;
+    if (!table.describes(attributes)) table.build(attributes);
+    match.table = &table;
+    match.builds = table.getBuilds();
+    return table;
 }
+
+}  // namespace
+
+// Class names are shared texts: one class, one address, one record.
+struct KZModel::ClassShared {
+    AttributeNameTable names;
+
+    static ClassShared* of(const std::string* className) {
+        static std::unordered_map<const std::string*, ClassShared> records;
+        // Models of one class come in runs (a file holds one class).
+        static const std::string* lastName = nullptr;
+        static ClassShared* last = nullptr;
+        if (last && lastName == className) return last;
+        lastName = className;
+        return last = &records[className];
+    }
+};
+
+KZModel::KZModel(const std::string& className_, const std::string& name)
+    : className(&sharedText(className_)),
+      classShared(ClassShared::of(className)),
+      id(KZModelController::sharedModelController()->nextModelId()) {
+    attributes.reserve(16);  // most classes declare about as many
+    // The list holds the reference that newWithType gives.
+    nameAttribute = static_cast<KZPAttributeString*>(KZPAttribute::newWithType(this, KZPAttributeString::kType, 0));
+    nameAttribute->setSharedName(classShared->names.sharedNameAt(0, "Name"));
+    attributes.push_back(nameAttribute);
+    nameAttribute->setValue(name);
+}
+
+KZModel::~KZModel() {
+    // The registry keeps plain pointers to its models: one it still lists
+    // must not go (remove it first, or let clean release it).
+    assert(!KZModelController::isHeldByRegistry(this));
+    std::vector<KZPAttribute*> held;
+    held.swap(attributes);
+    for (KZPAttribute* attribute : held) attribute->release();
+}
+
+void KZModel::update(float dt) {
+    for (KZPAttribute* attribute : attributes) attribute->update(dt);
+}
+
+namespace {
 
 // Each attribute's entry of a record, found in one walk over its keys; a key
 // that comes twice gives its last value. Small lists stay on the stack.
 class AttributeEntries {
 public:
-    AttributeEntries(const engine::PlistDictionary& record, const std::string* className,
-                     const std::vector<KZPAttribute*>& attributes, KZModel::NameTableMatch& match,
+    AttributeEntries(const engine::PlistDictionary& record, const AttributeNameTable& table, unsigned count,
                      engine::PlistValue* idEntry)
-        : count(static_cast<unsigned>(attributes.size())) {
+        : count(count) {
         if (count > inlineCount) spilled.resize(count);
         else std::uninitialized_default_construct_n(local(), count);  // only the slots in use
         engine::PlistValue* slots = entries();
-        const AttributeNameTable& table = nameTableOf(className, attributes, match);
         uint32_t next = 0;
         for (const engine::PlistEntry& entry : record) {
             if (idEntry && entry.key == "id") *idEntry = entry.value;
@@ -183,7 +200,8 @@ private:
 void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
     engine::PlistValue idEntry;
-    const AttributeEntries entries(dictionary, className, attributes, nameTableMatch, &idEntry);
+    const AttributeEntries entries(dictionary, matchedTable(classShared->names, attributes, nameTableMatch),
+                                   static_cast<unsigned>(attributes.size()), &idEntry);
     const unsigned stored = idEntry.isText() ? idEntry.uintValue() : 0;
     KZModelController* controller = KZModelController::sharedModelController();
     // A model made later must not take an id that a file already uses.
@@ -199,7 +217,8 @@ void KZModel::initWithDictionary(const engine::PlistDictionary& dictionary) {
 
 void KZModel::initConnectionsWithDictionary(const engine::PlistDictionary& dictionary) {
     if (!dictionary) return;
-    const AttributeEntries entries(dictionary, className, attributes, nameTableMatch, nullptr);
+    const AttributeEntries entries(dictionary, matchedTable(classShared->names, attributes, nameTableMatch),
+                                   static_cast<unsigned>(attributes.size()), nullptr);
     for (std::size_t i = attributes.size(); i-- > 0;)
         if (const engine::PlistDictionary entry = entries.dictionaryAt(i))
             attributes[i]->initConnectionsWithDictionary(entry);
@@ -259,7 +278,7 @@ void KZModel::copyFrom(const KZModel* other) {
 KZPAttribute* KZModel::addAttribute(std::string_view name, int type, int flags, KZPAttributeGroup* group, int kind) {
     KZPAttribute* attribute = KZPAttribute::newWithType(this, type, flags);
     if (!attribute) return nullptr;
-    attribute->setName(name);
+    attribute->setSharedName(classShared->names.sharedNameAt(attributes.size(), name));
     attribute->setKind(kind);
     attributes.push_back(attribute);  // with the reference newWithType gives
     attributeRenamed();

@@ -79,8 +79,12 @@ protected:
     KZModel* finishClone(KZModel* fresh);
 
 private:
+    // What the models of one class share (KZModel.cpp).
+    struct ClassShared;
+
     KZPAttributeString* nameAttribute;
     const std::string* className;  // sharedText
+    ClassShared* classShared;
     std::vector<KZPAttribute*> attributes;  // retained
     unsigned id;
     NameTableMatch nameTableMatch;

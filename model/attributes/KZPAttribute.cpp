@@ -12,8 +12,10 @@ KZPAttribute::KZPAttribute(KZModel* owner_, int type_, int flags_)
     name = unnamed;
 }
 
-void KZPAttribute::setName(std::string_view value) {
-    name = &sharedText(value);
+void KZPAttribute::setName(std::string_view value) { setSharedName(sharedText(value)); }
+
+void KZPAttribute::setSharedName(const std::string& shared) {
+    name = &shared;
     if (owner) owner->attributeRenamed();
 }
 

@@ -91,6 +91,10 @@ protected:
     KZPAttribute(KZModel* owner, int type, int flags);
 
 private:
+    friend class KZModel;  // names its attributes from the names of the class
+    // A text that sharedText gave.
+    void setSharedName(const std::string& shared);
+
     KZModel* owner;  // not owned; the owner's attribute list keeps this alive
     const std::string* name;  // sharedText: every model of a class repeats the names
     bool visible = true;

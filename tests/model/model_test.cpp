@@ -182,6 +182,33 @@ TEST_F(ModelTest, RecordsInAnyOrderReachEveryAttributeOfTheirName) {
     }
 }
 
+// Models of a class name their attributes after the last one read; a model
+// whose list departs from it keeps its own names, shared by their text.
+TEST_F(ModelTest, AModelDeclaringOtherNamesThanItsClassKeepsThem) {
+    const std::string record = "<key>Title</key><dict><key>value</key><string>title</string></dict>"
+                               "<key>Heading</key><dict><key>value</key><string>heading</string></dict>";
+    TestModel* first = create<TestModel>("TestModel");
+    first->initWithDictionary(parse(record));
+    ASSERT_EQ(first->title->getValue(), "title");
+
+    class OtherList : public KZModel {
+    public:
+        OtherList() : KZModel("TestModel", "Other") {
+            heading = addAttribute<KZPAttributeString>("Heading");
+            title = addAttribute<KZPAttributeString>("Title");
+        }
+        KZPAttributeString* heading;
+        KZPAttributeString* title;
+    };
+    auto* other = new OtherList();
+    ASSERT_TRUE(KZModelController::sharedModelController()->addModel(other));
+    EXPECT_EQ(&other->heading->getName(), &sharedText("Heading"));
+    EXPECT_EQ(&other->title->getName(), &first->title->getName());
+    other->initWithDictionary(parse(record));
+    EXPECT_EQ(other->heading->getValue(), "heading");
+    EXPECT_EQ(other->title->getValue(), "title");
+}
+
 // Names are shared by their text; one made again in the same buffer is
 // another name.
 TEST_F(ModelTest, NamesMadeInOneBufferKeepTheirOwnText) {
