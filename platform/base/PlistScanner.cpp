@@ -40,6 +40,14 @@ inline uint64_t eightBytes(const char* p) {
     return bytes;
 }
 
+// The steps of the main loop go into it, so that the place read stays in a
+// register.
+#if defined(__GNUC__)
+#define PLIST_STEP inline __attribute__((always_inline))
+#else
+#define PLIST_STEP inline
+#endif
+
 enum class Element : uint8_t { dictionary, array, key, text, yes, no };
 
 // Up to sixteen bytes of a literal and their mask.
@@ -256,7 +264,7 @@ bool Scanner::plistStart(bool& found) {
     }
 }
 
-bool Scanner::endTag(const Name& name) {
+PLIST_STEP bool Scanner::endTag(const Name& name) {
     if (name.close.at(p)) {
         p += name.length + 3;
         return true;
@@ -271,7 +279,7 @@ bool Scanner::endTag(const Name& name) {
 }
 
 // p is past the '<'; leaves p past the tag's end. Null for another name.
-const Name* Scanner::startTag(bool& empty) {
+PLIST_STEP const Name* Scanner::startTag(bool& empty) {
     const Name* found;
     switch (*p) {
         case 'd':
@@ -335,7 +343,7 @@ bool Scanner::entity(char& decoded) {
 }
 
 // The text of an element up to its end tag, decoded in place.
-bool Scanner::text(const Name& name, const char*& start, uint32_t& size) {
+PLIST_STEP bool Scanner::text(const Name& name, const char*& start, uint32_t& size) {
     char* const first = p;
     p = textEnd(p);
     char* out = p;
@@ -351,7 +359,7 @@ bool Scanner::text(const Name& name, const char*& start, uint32_t& size) {
 // A value goes to the open list, written in place, its value left to the
 // caller; in a dictionary it takes the pending key, and without one it is no
 // entry (null).
-inline PlistChild* Scanner::add(PlistKind kind, uint32_t size) {
+PLIST_STEP PlistChild* Scanner::add(PlistKind kind, uint32_t size) {
     Frame& frame = *top;
     const char* key = "";
     uint32_t keyLength = 0;
