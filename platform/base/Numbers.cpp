@@ -147,6 +147,8 @@ double parseDouble(std::string_view text) {
     bool negative = false;
     const char* p = skipToNumber(text, negative);
     const char* end = text.data() + text.size();
+    // One sign only: from_chars would take a second '-' as the number's own.
+    if (p < end && (*p == '-' || *p == '+')) return 0;
     double value = 0;
     const char* past = p;
     if (parseShortDecimal<Ends::anywhere>(past, end, value)) return negative ? -value : value;
