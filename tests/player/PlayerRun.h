@@ -17,6 +17,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TestSupport.h"
@@ -249,30 +250,50 @@ protected:
             window = 0;
             return false;
         }
+        ran += Clock::now() - resumed;
         return true;
     }
     void resumePlayer() {
-        if (pid > 0) ::kill(pid, SIGCONT);
+        if (pid <= 0) return;
+        resumed = Clock::now();
+        ::kill(pid, SIGCONT);
     }
+    // How long the player has run, up to its last stop.
+    double secondsRun() const { return std::chrono::duration<double>(ran).count(); }
 
     // Takes shots until the check holds, as waitForShot does, but with the
     // player stopped for each shot, so that between two shots the field runs
     // only for the pause: what shows for a few frames is seen however slow
     // shots are on a busy machine. Once the check holds, `whenSeen` runs
-    // before the player goes on.
+    // before the player goes on. The field runs at most as fast as the
+    // clock, so a pause up to `longest` never passes over what shows for
+    // longer than that in field time; pauses grow towards it with the shots'
+    // length, so that the player still gets a fair part of the wait.
+    // The deadline counts the time the player ran, as the field waits in
+    // a plain wait, since slow shots leave it little of the test's time;
+    // the test's own time is held to a few such waits.
     bool waitForShotWhileStopped(const std::function<bool(const Shot&)>& check,
                                  const std::function<void()>& whenSeen = {},
-                                 std::chrono::milliseconds pause = std::chrono::milliseconds(20)) {
-        return testsupport::waitUntil(
-            [&] {
-                if (!stopPlayer()) return false;
-                last = shot();
-                const bool seen = last.width > 0 && check(last);
-                if (seen && whenSeen) whenSeen();
-                resumePlayer();
-                return seen;
-            },
-            testsupport::waitLimit, pause);
+                                 std::chrono::milliseconds pause = std::chrono::milliseconds(20),
+                                 std::chrono::milliseconds longest = std::chrono::milliseconds(100)) {
+        const Clock::time_point begun = Clock::now();
+        Clock::time_point going = begun;
+        Clock::duration given{};
+        for (;;) {
+            if (!stopPlayer()) return false;
+            const Clock::time_point taking = Clock::now();
+            given += taking - going;
+            last = shot();
+            const Clock::duration took = Clock::now() - taking;
+            const bool seen = last.width > 0 && check(last);
+            if (seen && whenSeen) whenSeen();
+            resumePlayer();
+            going = Clock::now();
+            if (seen) return true;
+            if (given > testsupport::waitLimit || going - begun > 3 * testsupport::waitLimit) return false;
+            std::this_thread::sleep_for(std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(took / 2),
+                                                   pause, std::max(pause, longest)));
+        }
     }
 
     // Lets frames run: presses a key that nothing is bound to until `times`
@@ -308,6 +329,9 @@ protected:
     unsigned long window = 0;
     int launches = 0;
     Shot last;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ran{};
+    Clock::time_point resumed = Clock::now();
 };
 
 }  // namespace playerrun

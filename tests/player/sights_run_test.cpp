@@ -222,17 +222,10 @@ TEST_F(SightsRun, TheBlockCrawlsUntilItLandsThenMovesAtItsMultipliedSpeed) {
         float x, y;
     };
     std::vector<Sample> falling, landed;
-    using Clock = std::chrono::steady_clock;
-    double ran = 0;
-    Clock::time_point resumed = Clock::now();
     Blob b;
-    const bool stopped = testsupport::waitUntil(
-        [&] {
-            if (!stopPlayer()) return false;
-            const double t = ran += std::chrono::duration<double>(Clock::now() - resumed).count();
-            const Shot s = shot();
-            resumePlayer();
-            resumed = Clock::now();
+    const bool stopped = waitForShotWhileStopped(
+        [&](const Shot& s) {
+            const double t = secondsRun();
             b = s.find(block);
             if (b.count == 0 || std::abs(b.height() - 50) > 3) return false;
             const bool down = std::abs(b.y() - blockOnShelfY) < 3;
@@ -240,7 +233,7 @@ TEST_F(SightsRun, TheBlockCrawlsUntilItLandsThenMovesAtItsMultipliedSpeed) {
             if (down && b.x() < blockStopX - 8) landed.push_back({t, b.x(), b.y()});
             return down && std::abs(b.x() - blockStopX) < 4;
         },
-        testsupport::waitLimit, std::chrono::milliseconds(100));
+        {}, std::chrono::milliseconds(100), std::chrono::milliseconds(150));
     ASSERT_TRUE(stopped) << "the block " << b;
     EXPECT_NEAR(b.width(), 50, 3) << "upright";
     ASSERT_GE(falling.size(), 2u) << "seen falling";
