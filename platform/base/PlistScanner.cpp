@@ -310,36 +310,25 @@ PLIST_STEP const Name* Scanner::startTag(bool& empty) {
     return found;
 }
 
+// The five named entities, past their '&'.
+struct NamedEntity {
+    Pattern name;
+    std::size_t length;
+    char decoded;
+};
+constexpr NamedEntity namedEntities[] = {
+    {{"lt;", 3}, 3, '<'}, {{"gt;", 3}, 3, '>'}, {{"amp;", 4}, 4, '&'}, {{"apos;", 5}, 5, '\''}, {{"quot;", 5}, 5, '"'},
+};
+
 // p is at '&'.
 bool Scanner::entity(char& decoded) {
-    switch (p[1]) {
-        case 'l':
-            if (!startsWith(p + 2, "t;")) return false;
-            decoded = '<';
-            p += 4;
+    for (const NamedEntity& entity : namedEntities)
+        if (entity.name.at(p + 1)) {
+            decoded = entity.decoded;
+            p += 1 + entity.length;
             return true;
-        case 'g':
-            if (!startsWith(p + 2, "t;")) return false;
-            decoded = '>';
-            p += 4;
-            return true;
-        case 'a':
-            if (startsWith(p + 2, "mp;")) {
-                decoded = '&';
-                p += 5;
-                return true;
-            }
-            if (!startsWith(p + 2, "pos;")) return false;
-            decoded = '\'';
-            p += 6;
-            return true;
-        case 'q':
-            if (!startsWith(p + 2, "uot;")) return false;
-            decoded = '"';
-            p += 6;
-            return true;
-        default: return false;
-    }
+        }
+    return false;
 }
 
 // The text of an element up to its end tag, decoded in place.
